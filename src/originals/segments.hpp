@@ -1,0 +1,41 @@
+#pragma once
+// The two 64 KB windows cut out of the main executable's bytes: the data segment (the
+// game's tables and the initial values of its variables) and the art segment (its graphics).
+
+#include <cstddef>
+#include <expected>
+#include <string>
+
+#include "util/bytes.hpp"
+
+namespace nivolt {
+
+inline constexpr std::size_t kSegmentSize = 0x10000;
+inline constexpr std::size_t kDataSegmentOffset = 0x400;   // in vantor.exe
+inline constexpr std::size_t kArtSegmentOffset = 0x12160;  // in vantor.exe
+
+// 65,536 bytes, addressed by 16-bit offsets; from vantor.exe or from a dump of the
+// running game. Each consumer keeps its own copy.
+struct DataSegment {
+  Bytes bytes;  // always kSegmentSize bytes
+};
+
+// 65,536 bytes of graphics; the part past the end of vantor.exe reads as zero.
+struct ArtSegment {
+  Bytes bytes;  // always kSegmentSize bytes
+};
+
+// Each operation that needs the data segment words a short executable its own way.
+enum class DataSegmentUse { world, terrain_masks, round_setup };
+
+std::string short_for_data_segment_message(DataSegmentUse use, std::size_t image_length);
+std::string short_for_art_segment_message(std::size_t image_length);
+
+// The image's bytes 0x400..0x103ff; an image shorter than 0x10400 bytes has none.
+std::expected<DataSegment, std::string> data_segment(ByteView image, DataSegmentUse use);
+
+// The image's bytes from 0x12160, as many as there are up to 65,536, then zeros; an image
+// of 0x12160 bytes or fewer has none.
+std::expected<ArtSegment, std::string> art_segment(ByteView image);
+
+}  // namespace nivolt

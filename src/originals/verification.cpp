@@ -1,0 +1,54 @@
+#include "originals/verification.hpp"
+
+#include <fmt/format.h>
+
+#include "originals/find_release_file.hpp"
+#include "util/files.hpp"
+#include "util/sha256.hpp"
+
+namespace nivolt {
+
+namespace {
+
+std::string again_hint() { return fmt::format(" Run {} --install <your game folder> again.", kProgramName); }
+
+std::string missing_message(const std::filesystem::path& folder, const ReleaseFile& file) {
+  // Without a pinned size there is no size to promise.
+  if (!is_pinned(file)) {
+    return fmt::format("{}: {} is missing (the supported release has it).{}", folder.string(), file.name, again_hint());
+  }
+  return fmt::format("{}: {} is missing (the supported release has it, {} bytes).{}", folder.string(), file.name,
+                     file.size, again_hint());
+}
+
+std::expected<void, std::string> check_file(const std::filesystem::path& folder, const ReleaseFile& file) {
+  const auto found = find_release_file(folder, file.name);
+  if (!found) return std::unexpected(missing_message(folder, file));
+  const auto bytes = read_file(*found);
+  if (!bytes) return std::unexpected(fmt::format("{}.{}", bytes.error(), again_hint()));
+  if (!is_pinned(file)) return {};
+
+  const std::string digest = sha256_hex(*bytes);
+  if (bytes->size() != file.size) {
+    return std::unexpected(
+        fmt::format("{}: {} is not the supported release of Brimfrost (size {}, expected {}; sha256 {}).{}",
+                    folder.string(), file.name, bytes->size(), file.size, digest, again_hint()));
+  }
+  if (digest != file.sha256) {
+    return std::unexpected(fmt::format(
+        "{}: {} is not the supported release of Brimfrost (size {}, expected {}; sha256 {}, expected {}).{}",
+        folder.string(), file.name, bytes->size(), file.size, digest, file.sha256, again_hint()));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::expected<void, std::string> verify_originals(const std::filesystem::path& folder, const ReleaseTable& table) {
+  for (const ReleaseFile& file : table) {
+    if (auto checked = check_file(folder, file); !checked) return checked;
+  }
+  return {};
+}
+
+}  // namespace nivolt

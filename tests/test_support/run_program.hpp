@@ -1,0 +1,33 @@
+#pragma once
+// Runs a built program (nivolt itself, by default) as a child process and
+// returns what it printed and its exit status.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nivolt {
+
+struct ProgramRun {
+  std::string out;
+  std::string err;
+  int status = -1;  // exit status, or -1 when the program did not exit normally
+};
+
+struct ProgramEnvironment {
+  // Variables set for the child (a value of nullopt removes the variable).
+  std::map<std::string, std::optional<std::string>> changes;
+  // The child's working folder; the test's own when empty.
+  std::filesystem::path working_folder;
+};
+
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
+                       const ProgramEnvironment& environment = {});
+
+// nivolt with the given arguments, with HOME and APPDATA pointing at `home`
+// (so no installed copy of the user's is ever found) unless the environment says otherwise.
+ProgramRun run_nivolt(const std::vector<std::string>& args, ProgramEnvironment environment = {});
+
+}  // namespace nivolt
