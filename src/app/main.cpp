@@ -1,6 +1,9 @@
-#include <fmt/format.h>
+#include <string>
+#include <vector>
 
-int main() {
-  fmt::print(stderr, "nivolt: nothing to run yet\n");
-  return 2;
+#include "app/startup.hpp"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return nivolt::run_startup(args);
 }

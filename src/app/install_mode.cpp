@@ -1,0 +1,46 @@
+#include "app/install_mode.hpp"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "app/notices.hpp"
+#include "originals/installer.hpp"
+
+namespace nivolt {
+
+namespace {
+
+void print_listing(const InstalledRecord& record) {
+  fmt::print("\ninstalled into {}\n", record.data_dir.string());
+  fmt::print("copied {} file(s) and wrote {}:\n", record.files.size(), kManifestName);
+  for (const InstalledFile& file : record.files) fmt::print("  {:<12} {:>7} B\n", file.name, file.size);
+  fmt::print("\nnivolt now draws the intro, the selector and the round from these files. Run `{}` with no arguments.\n",
+             kProgramName);
+}
+
+}  // namespace
+
+int run_install_mode(const Options& options, const UserEnvironment& environment, const ReleaseTable& table) {
+  const std::optional<std::filesystem::path> data_dir_option =
+      options.data_dir ? std::optional<std::filesystem::path>(*options.data_dir) : std::nullopt;
+  const auto data_dir = per_user_data_dir(data_dir_option, environment);
+  if (!data_dir) {
+    fmt::print(stderr, "no per-user data directory ($HOME is not set): pass --data-dir DIR to choose one\n");
+    return 2;
+  }
+  const std::filesystem::path source = *options.install;
+  fmt::print("checking {} against Brimfrost (256-colour CGA)\n", source.string());
+  if (!is_pinned(table)) print_release_not_pinned_notice();
+  std::fflush(stdout);
+
+  const auto installed = install_originals(source, *data_dir, table);
+  if (!installed) {
+    fmt::print(stderr, "{}\n", installed.error());
+    return 3;
+  }
+  print_listing(*installed);
+  return 0;
+}
+
+}  // namespace nivolt

@@ -1,0 +1,157 @@
+#include "app/startup.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "app/console.hpp"
+#include "app/install_mode.hpp"
+#include "app/notices.hpp"
+#include "app/options.hpp"
+#include "app/round_setup_from_options.hpp"
+#include "originals/data_dir.hpp"
+#include "originals/executable_image.hpp"
+#include "originals/release_table.hpp"
+#include "originals/verification.hpp"
+
+namespace nivolt {
+
+namespace {
+
+// What the steps before the dispatch decided, handed to the mode that runs.
+struct Run {
+  const Options& options;
+  UserEnvironment environment;
+  bool play_capable = false;  // the arguments are play-only, or --play was given
+  bool interactive = false;
+  bool clock_seeding = false;
+  bool panel_auto = false;
+  OriginalsLocation originals;
+};
+
+std::optional<std::filesystem::path> as_path(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return std::filesystem::path(*text);
+}
+
+// A mode that a later piece of work brings. Saying so plainly beats pretending it ran.
+int mode_not_built(std::string_view mode, int status) {
+  fmt::print(stderr, "nivolt: {} is not part of this build yet\n", mode);
+  return status;
+}
+
+bool decide_clock_seeding(const Options& options, bool play_capable) {
+  if (options.obj_clock || options.random_start) return true;
+  return play_capable && !options.seed && !options.obj_state;
+}
+
+int report_not_found(const UserEnvironment& environment, std::span<const std::filesystem::path> extra_paths) {
+  report2(not_found_console_text(environment, extra_paths), not_found_box_text(environment, extra_paths));
+  return 4;
+}
+
+// Reads vantor.exe for the modes that need its bytes; the status to exit with on failure.
+std::expected<Bytes, int> read_executable(const Run& run) {
+  auto image = load_executable_image(run.originals.folder);
+  if (image) return std::move(*image);
+  const ImageLoadError& failure = image.error();
+  if (failure.missing) {
+    const std::filesystem::path looked_in[] = {run.originals.folder};
+    return std::unexpected(report_not_found(run.environment, looked_in));
+  }
+  const std::string console_text = run.interactive
+                                       ? fmt::format("{}: {}", failure.path.string(), failure.error)
+                                       : image_read_error_text(failure, run.originals.source);
+  report2(console_text, fmt::format("nivolt could not read vantor.exe from your copy of the game.\n\n{}\n{}\n\n"
+                                    "Run the nivolt installer again, or choose your game folder in it.",
+                                    failure.path.string(), failure.error));
+  return std::unexpected(3);
+}
+
+int run_round_scene(const Run& run) {
+  const Options& options = run.options;
+  if (options.ds && !options.script && !options.from_ds && !run.play_capable) {
+    return mode_not_built("the engine check against a data-segment dump", 6);
+  }
+  const auto image = read_executable(run);
+  if (!image) return image.error();
+  [[maybe_unused]] const RoundSetup setup = round_setup_for_round_scene(options, run.clock_seeding);
+  if (run.play_capable) return mode_not_built("interactive play", 7);
+  return mode_not_built("the headless round runner", 6);
+}
+
+int run_selector_path(const Run& run) {
+  if (run.interactive) return mode_not_built("interactive play", 7);
+  return mode_not_built("the setup selector picture", 5);
+}
+
+int run_headless_intro(const Run&) { return mode_not_built("the headless intro", 3); }
+
+int verify_release(const Run& run, const ReleaseTable& table) {
+  if (verbose && !is_pinned(table)) print_release_not_pinned_notice();
+  const auto verified = verify_originals(run.originals.folder, table);
+  if (verified) return 0;
+  report2(verified.error(),
+          fmt::format("nivolt cannot start: its game files are not the Brimfrost 256-colour release.\n\n{}",
+                      verified.error()));
+  return 8;
+}
+
+int dispatch(const Run& run) {
+  if (run.options.scene == "round") return run_round_scene(run);
+  if (run.options.scene == "setup" || run.interactive) return run_selector_path(run);
+  return run_headless_intro(run);
+}
+
+}  // namespace
+
+int run_startup(std::span<const std::string> args) {
+  std::string printed;
+  const auto parsed = parse_options(args, printed);
+  fmt::print("{}", printed);
+  std::fflush(stdout);
+  if (!parsed) {
+    fmt::print(stderr, "{}", parsed.error());
+    return 2;
+  }
+  const Options& options = *parsed;
+
+  verbose = verbose_requested(args);
+  const bool play_only = is_play_only(args);
+  console_detached = console_may_be_released(verbose, play_only);
+
+  Run run{.options = options, .environment = read_user_environment(), .originals = {}};
+  run.play_capable = play_only || options.play;
+  const std::optional<std::string> headless_option = first_headless_option(args);
+  const bool intro_scene = options.scene == "intro";
+  run.interactive = intro_scene && run.play_capable && !headless_option;
+  if (intro_scene && run.play_capable && headless_option) {
+    fmt::print(stderr,
+               "nivolt: {} asks for headless output, so --play is not used here. Run `nivolt` with no arguments "
+               "(or only --scale/--data-dir/--no-sound/--sound/--fps) to play.\n",
+               *headless_option);
+  }
+  run.clock_seeding = decide_clock_seeding(options, run.play_capable);
+
+  const ReleaseTable& table = built_in_release_table();
+  if (options.install) return run_install_mode(options, run.environment, table);
+
+  const auto located = resolve_originals(as_path(options.assets), as_path(options.data_dir), run.environment);
+  if (!located) return report_not_found(run.environment, {});
+  run.originals = *located;
+
+  if (options.where) {
+    fmt::print("{}", where_text(run.originals));
+    if (!is_pinned(table)) print_release_not_pinned_notice();
+    return 0;
+  }
+  if (!options.no_verify) {
+    if (const int status = verify_release(run, table); status != 0) return status;
+  }
+  run.panel_auto = options.panel_auto.value_or(false) && !options.go;
+  return dispatch(run);
+}
+
+}  // namespace nivolt
