@@ -1,0 +1,37 @@
+// vantor.exe: an MZ header, the data segment window at 0x400 and the art segment at 0x12160.
+
+#include <algorithm>
+
+#include "sandbox/offsets.hpp"
+#include "sandbox/sandbox.hpp"
+#include "sandbox/vantor_exe_parts.hpp"
+
+namespace nivolt::sandbox {
+
+Bytes make_vantor_exe() {
+  Image exe = make_image("vantor.exe", kVantorExeSize);
+  place_mz_header(exe, "mz header", kVantorExeSize);
+  place_world_tables(exe);
+  place_item_tables(exe);
+  place_computer_player_tables(exe);
+  place_pose_tables(exe);
+  place_object_sprites(exe);
+  place_panel_layout(exe);
+  place_storm_pattern(exe);
+  place_plates(exe);
+  return exe.bytes;
+}
+
+Bytes make_data_segment() {
+  const Bytes exe = make_vantor_exe();
+  return Bytes(exe.begin() + kDataSegmentFileOffset, exe.begin() + kDataSegmentFileOffset + kSegmentSize);
+}
+
+Bytes make_art_segment() {
+  const Bytes exe = make_vantor_exe();
+  Bytes art(kSegmentSize, 0);
+  std::copy(exe.begin() + kArtSegmentFileOffset, exe.end(), art.begin());
+  return art;
+}
+
+}  // namespace nivolt::sandbox
