@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/console.hpp"
+#include "app/input_script.hpp"
 #include "app/install_mode.hpp"
 #include "app/notices.hpp"
 #include "app/options.hpp"
@@ -70,6 +71,13 @@ std::expected<Bytes, int> read_executable(const Run& run) {
   return std::unexpected(3);
 }
 
+// What the headless round is fed: the script, or ticks of no input.
+std::expected<InputRuns, std::string> round_inputs(const Options& options, std::uint32_t ticks_per_frame) {
+  if (options.script) return parse_script(*options.script);
+  if (options.cpu_frames) return no_input(ticks_in_frames(*options.cpu_frames, ticks_per_frame));
+  return no_input(options.frame);
+}
+
 int run_round_scene(const Run& run) {
   const Options& options = run.options;
   if (options.ds && !options.script && !options.from_ds && !run.play_capable) {
@@ -78,6 +86,11 @@ int run_round_scene(const Run& run) {
   const auto image = read_executable(run);
   if (!image) return image.error();
   [[maybe_unused]] const RoundSetup setup = round_setup_for_round_scene(options, run.clock_seeding);
+  const auto inputs = round_inputs(options, setup.ticks_per_frame);
+  if (!inputs) {
+    fmt::print(stderr, "{}\n", inputs.error());
+    return 2;
+  }
   if (run.play_capable) return mode_not_built("interactive play", 7);
   return mode_not_built("the headless round runner", 6);
 }

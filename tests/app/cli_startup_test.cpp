@@ -174,5 +174,16 @@ TEST(CliStartup, AMissingExecutableIsReportedAsNotFoundNamingTheFolder) {
   EXPECT_EQ(run.status, 4);
 }
 
+TEST(CliStartup, ARoundScriptErrorEndsWithStatus2) {
+  TempDir game;
+  write_game_copy(game.path());
+  const fs::path script = game.path() / "keys.txt";
+  ASSERT_TRUE(write_file(script, std::string_view("right *3\njump\n")));
+  const ProgramRun run = run_nivolt(
+      {"--assets", game.path().string(), "--no-verify", "--scene", "round", "--script", script.string()});
+  EXPECT_EQ(run.err, "line 2: unknown key jump (up/down/left/right/fire/wait)\n");
+  EXPECT_EQ(run.status, 2);
+}
+
 }  // namespace
 }  // namespace nivolt
