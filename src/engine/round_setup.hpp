@@ -1,0 +1,68 @@
+#pragma once
+// The record a round is created from. Start-up fills it from the command line and
+// the setup selector; every round gets its own copy and never changes it.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/gift.hpp"
+
+namespace nivolt {
+
+// One word of keys per game frame, as the attract demo was recorded.
+using DemoStream = std::vector<std::uint16_t>;
+
+// The time of day as the DOS clock service hands it over (DH, DL).
+struct DosTime {
+  std::uint8_t seconds = 0;
+  std::uint8_t hundredths = 0;
+};
+
+// Values of RoundSetup::igloo_entry.
+inline constexpr std::uint8_t igloo_entry_walk = 0;
+inline constexpr std::uint8_t igloo_entry_key = 1;
+inline constexpr std::uint8_t igloo_entry_off = 2;
+
+struct RoundSetup {
+  std::vector<Gift> gifts;  // in command-line order
+  std::optional<std::int32_t> start_x;
+  std::optional<std::int32_t> start_x2;
+  std::optional<std::int32_t> start_y;
+  bool ticks_given = false;
+  std::uint32_t ticks_per_frame = 26;
+  std::uint64_t island = 0;
+  std::uint64_t players = 1;
+  std::optional<std::uint16_t> obj_state;
+  std::optional<std::uint16_t> start_screen;
+  std::optional<std::uint16_t> clock;  // seconds
+  std::optional<std::uint16_t> heat;
+  std::optional<std::uint16_t> heat2;
+  std::optional<std::uint16_t> carry;
+  std::optional<std::uint16_t> carry2;
+  std::uint32_t seed = 0;
+  bool cpu1 = false;
+  bool cpu2 = false;
+  std::uint16_t difficulty = 0;
+  bool clock_seeding = false;
+  // Pins the time of day that clock seeding reads, so a seeded round can be replayed.
+  std::optional<DosTime> pinned_dos_time;
+  bool random_start = false;
+  bool void_solid = false;
+  bool no_storm = false;
+  bool visitor_draw = true;
+  bool visitor_eval_mover_only = false;
+  // The renderer's objects and vantors layers; always drawn.
+  bool objects_layer = true;
+  bool vantors_layer = true;
+  bool items_ui = true;
+  bool launch_show = false;
+  bool start_hatch = false;
+  bool parts = false;
+  bool vantor_block = true;
+  std::uint8_t igloo_entry = igloo_entry_walk;
+  // A round set up with a stream is a demo round: the stream drives both vantors.
+  std::optional<DemoStream> demo;
+};
+
+}  // namespace nivolt

@@ -1,0 +1,14 @@
+#pragma once
+// The state of a running round as one JSON line. Tools compare these lines run against
+// run, so the key order, the spelling and the number formatting are fixed.
+
+#include <string>
+
+#include "engine/round_state.hpp"
+
+namespace nivolt {
+
+// One single-line JSON object ending in a newline; reads the round and changes nothing.
+std::string state_line(const RoundState& state);
+
+}  // namespace nivolt

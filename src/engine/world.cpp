@@ -1,0 +1,100 @@
+#include "engine/world.hpp"
+
+#include <fmt/format.h>
+
+namespace nivolt {
+
+namespace {
+
+constexpr std::size_t column_start_table = 0x25AE;
+constexpr std::size_t band_start_table = 0x2600;
+constexpr std::size_t band_row_table = 0x260A;
+constexpr std::size_t map_cell_table = 0x24AA;
+
+constexpr std::size_t island_block_table = 0x72C0;
+constexpr std::size_t placement_count_table = 0x72CE;
+constexpr std::size_t level_pointer_table = 0x72DC;
+constexpr std::size_t clock_table = 0x72EA;
+constexpr std::size_t start_screen_table = 0x72F8;
+constexpr std::size_t start_screen2_table = 0x7306;
+constexpr std::size_t initial_kit_table = 0x7314;
+constexpr std::size_t eighth_table = 0x7322;
+
+// The last level table pointer whose 240 bytes still end inside the segment.
+constexpr std::uint16_t last_level_pointer = 0xFF10;
+
+std::uint16_t word_at(ByteView segment, std::size_t offset) { return read_u16(segment, offset).value_or(0); }
+
+}  // namespace
+
+std::optional<ByteView> image_data_segment(ByteView image) {
+  if (image.size() < ds_image_offset + ds_length) return std::nullopt;
+  return image.subspan(ds_image_offset, ds_length);
+}
+
+std::expected<IslandWorld, std::string> build_world(ByteView image, std::uint64_t island) {
+  if (island >= island_count) return std::unexpected(fmt::format("island {} out of range 0..6", island));
+  const auto segment = image_data_segment(image);
+  if (!segment) {
+    return std::unexpected(fmt::format("vantor.exe is {} bytes, too short for a 64 KB data segment", image.size()));
+  }
+  const std::size_t i = static_cast<std::size_t>(island);
+  const std::uint16_t pointer = word_at(*segment, level_pointer_table + 2 * i);
+  if (pointer > last_level_pointer) {
+    return std::unexpected(
+        fmt::format("island {}'s level table pointer {:#x} runs off the segment", island + 1, pointer));
+  }
+  IslandWorld world;
+  for (std::size_t n = 0; n < level_word_count; ++n) world.level_words[n] = word_at(*segment, pointer + 2 * n);
+  world.island = island;
+  world.clock_seconds = word_at(*segment, clock_table + 2 * i);
+  world.start_screens = {word_at(*segment, start_screen_table + 2 * i), word_at(*segment, start_screen2_table + 2 * i)};
+  world.initial_kit = word_at(*segment, initial_kit_table + 2 * i);
+  world.island_block = word_at(*segment, island_block_table + 2 * i);
+  world.placement_count = word_at(*segment, placement_count_table + 2 * i);
+  world.eighth_value = word_at(*segment, eighth_table + 2 * i);
+  return world;
+}
+
+std::size_t column_of(ByteView segment, std::int32_t x) {
+  // Column 0's start is never compared: everything left of column 1 is column 0.
+  for (std::size_t k = level_columns - 1; k >= 1; --k) {
+    if (static_cast<std::int32_t>(column_start(segment, k)) <= x) return k;
+  }
+  return 0;
+}
+
+std::uint16_t column_start(ByteView segment, std::size_t column) {
+  return word_at(segment, column_start_table + 2 * std::min(column, level_columns - 1));
+}
+
+std::optional<std::size_t> band_start(ByteView segment, std::uint16_t screen) {
+  if (screen > 8 || screen % 2 != 0) return std::nullopt;
+  const auto start = read_u16(segment, band_start_table + screen);
+  if (!start || !in_bounds(segment, *start, band_length)) return std::nullopt;
+  return *start;
+}
+
+ObjectSlot slot_of(ByteView segment, std::uint16_t screen, std::int32_t x, std::int32_t y) {
+  if (screen >= 9) return {};
+  const std::int32_t row = (y - 28) / 8;
+  if (y < 28 || row > 3) return {};
+  const std::int32_t entry = x < 0 ? 0 : x / 2;
+  if (entry >= static_cast<std::int32_t>(band_row_entries)) return {};
+  const auto start = read_u16(segment, band_start_table + screen);
+  const auto row_start = read_u16(segment, band_row_table + 2 * static_cast<std::size_t>(row));
+  if (!start || !row_start) return {};
+  // Band and row starts come from tables that may hold anything; a sum that ends past
+  // the segment is simply no slot.
+  const std::size_t slot = std::size_t{*start} + *row_start + static_cast<std::size_t>(entry);
+  if (slot + 1 >= segment.size()) return {};
+  return {true, static_cast<std::uint32_t>(slot)};
+}
+
+std::uint16_t map_cell(ByteView live, std::uint16_t screen, std::int32_t x) {
+  const auto column = static_cast<std::uint16_t>(column_of(live, x) & ~std::size_t{1});
+  if (screen > 15) return column;
+  return static_cast<std::uint16_t>(word_at(live, map_cell_table + screen) + column);
+}
+
+}  // namespace nivolt
