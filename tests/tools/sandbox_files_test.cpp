@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -160,6 +161,34 @@ TEST(SandboxFiles, CommandWritesTheFolderAndRefusesAMissingArgument) {
   EXPECT_EQ(read_file(folder / "TEXT3.DAT"), file("TEXT3.DAT"));
   const int status = std::system(("'" + program + "' 2>/dev/null").c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+}
+
+// How many pixels of a 24-bit BMP have the colour, given as stored: blue, green, red.
+std::size_t pixels_of(ByteView bmp, std::array<std::uint8_t, 3> colour) {
+  std::size_t count = 0;
+  for (std::size_t at = 54; at + 3 <= bmp.size(); at += 3) {
+    count += bmp[at] == colour[0] && bmp[at + 1] == colour[1] && bmp[at + 2] == colour[2];
+  }
+  return count;
+}
+
+TEST(SandboxFiles, PicturesCommandWritesThreeBitmapsInTheirPalettes) {
+  TempDir dir;
+  const auto folder = dir.path() / "pictures";
+  const std::string program = NIVOLT_SANDBOX_BINARY;
+  ASSERT_EQ(std::system(("'" + program + "' --pictures '" + folder.string() + "'").c_str()), 0);
+  for (const char* name : {"play-screen.bmp", "title.bmp", "card.bmp"}) {
+    const auto bmp = read_file(folder / name);
+    ASSERT_TRUE(bmp) << bmp.error();
+    EXPECT_EQ(bmp->size(), 192'054u) << name;
+  }
+  // The card is the one picture in palette 0, whose colour 3 is yellow; the others show cyan.
+  EXPECT_GT(pixels_of(*read_file(folder / "card.bmp"), {0x55, 0xFF, 0xFF}), 0u);
+  EXPECT_GT(pixels_of(*read_file(folder / "play-screen.bmp"), {0xFF, 0xFF, 0x55}), 0u);
+  EXPECT_EQ(pixels_of(*read_file(folder / "title.bmp"), {0x55, 0xFF, 0xFF}), 0u);
+
+  const int status = std::system(("'" + program + "' --pictures 2>/dev/null").c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "the folder is missing";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the three text pages. Card and title are 200 rows of 80 bytes, rows in order; a text page is a
 // header "6P" (54 rows, 80 bytes) and a strip of text 54 rows high.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -34,8 +35,64 @@ void six_armed_flake(Canvas& c, int cx, int cy, int radius, std::uint8_t colour)
   }
 }
 
-// The title's scene below its top strip: sky, mountains, the frozen sea, an igloo and the rocket's
-// launch site on the snow.
+// The snow's colour at a place: white, dotted with cyan.
+std::uint8_t snow(int x, int y) { return (x * 7 + y * 13) % 37 == 0 ? kCyan : kWhite; }
+
+// A front view of an igloo standing on the snow line `base`: a dome of staggered ice blocks with a
+// dark arched doorway in the middle.
+void igloo(Canvas& c, int cx, int base, int rx, int ry) {
+  fill_ellipse(c, cx, base, rx + 1, ry + 1, kBlack);
+  fill_ellipse(c, cx, base, rx, ry, kWhite);
+  for (int y = base - ry; y < base; ++y) {
+    const int course = (base - y) / 6;
+    for (int x = cx - rx; x <= cx + rx; ++x) {
+      if (pixel(c, x, y) != kWhite) continue;
+      const bool joint = (base - y) % 6 == 0 || (x - cx + 100 + course * 5) % 10 == 0;
+      if (joint) set_pixel(c, x, y, kCyan);
+    }
+  }
+  fill_ellipse(c, cx, base, rx / 4 + 1, ry / 2 + 1, kCyan);  // the doorway's rim of blocks
+  fill_ellipse(c, cx, base, rx / 4, ry / 2, kBlack);
+  for (int y = base; y <= base + ry + 1; ++y) {  // only the half above the snow shows
+    for (int x = cx - rx - 1; x <= cx + rx + 1; ++x) set_pixel(c, x, y, snow(x, y));
+  }
+  draw_line(c, cx - rx - 4, base, cx + rx + 4, base, kCyan);
+}
+
+// A little rocket on its launch pad, nose up, its bottom at `base`.
+void rocket_on_pad(Canvas& c, int cx, int base) {
+  fill_rect(c, cx - 16, base, 33, 5, kMagenta);  // the pad
+  frame_rect(c, cx - 16, base, 33, 5, kBlack);
+  for (int x = cx - 12; x < cx + 14; x += 8) draw_line(c, x, base + 3, x + 4, base + 1, kBlack);
+  const int top = base - 34;
+  for (int y = top; y < base - 2; ++y) {  // body, narrowing into the nose
+    const int half = std::min(5, (y - top) / 2);
+    draw_line(c, cx - half, y, cx + half, y, kWhite);
+    set_pixel(c, cx - half - 1, y, kBlack);
+    set_pixel(c, cx + half + 1, y, kBlack);
+  }
+  for (int i = 0; i < 8; ++i) {  // fins
+    draw_line(c, cx - 6 - i / 2, base - 10 + i, cx - 6, base - 10 + i, kMagenta);
+    draw_line(c, cx + 6, base - 10 + i, cx + 6 + i / 2, base - 10 + i, kMagenta);
+  }
+  fill_rect(c, cx - 5, base - 3, 11, 2, kBlack);          // the nozzle
+  fill_ellipse(c, cx + 0.5, top + 16, 2.5, 2.5, kBlack);  // the window
+  fill_ellipse(c, cx + 0.5, top + 16, 1.5, 1.5, kCyan);
+  draw_line(c, cx - 5, base - 12, cx + 5, base - 12, kMagenta);  // a stripe
+}
+
+// Boot prints in pairs, from (x0, y0) to (x1, y1).
+void footprints(Canvas& c, int x0, int y0, int x1, int y1) {
+  const int steps = 12;
+  for (int i = 0; i <= steps; ++i) {
+    const double x = x0 + (x1 - x0) * i / static_cast<double>(steps);
+    const double y = y0 + (y1 - y0) * i / static_cast<double>(steps);
+    fill_ellipse(c, x, y + (i % 2 == 0 ? -2 : 2), 2, 1, kBlack);
+  }
+}
+
+// The title's scene below its top strip: sky, mountains, the frozen sea, an igloo and a rocket on
+// its launch site in the snow, with a trail of boot prints between them.
 void title_scene(Canvas& c) {
   fill_rect(c, 0, 54, 320, 146, kCyan);
   for (int x = 0; x < 320; ++x) {
@@ -50,20 +107,15 @@ void title_scene(Canvas& c) {
   for (int y = 128; y < 150; ++y) {
     for (int x = 0; x < 320; ++x) set_pixel(c, x, y, (x * 3 + y * 7) % 23 == 0 ? kWhite : kCyan);
   }
-  fill_ellipse(c, 110, 138, 14, 3, kWhite);
+  fill_ellipse(c, 110, 138, 14, 3, kWhite);  // ice floes
   fill_ellipse(c, 250, 142, 10, 2, kWhite);
   for (int y = 150; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) set_pixel(c, x, y, (x * 7 + y * 13) % 37 == 0 ? kCyan : kWhite);
+    for (int x = 0; x < 320; ++x) set_pixel(c, x, y, snow(x, y));
   }
-  fill_ellipse(c, 48, 178, 34, 26, kBlack);  // the igloo
-  fill_ellipse(c, 48, 178, 33, 25, kWhite);
-  for (int y = 156; y < 178; y += 5) draw_line(c, 16, y, 80, y, kCyan);
-  fill_rect(c, 0, 178, 100, 22, kWhite);
-  fill_ellipse(c, 64, 176, 7, 8, kBlack);
-  fill_rect(c, 250, 176, 44, 6, kMagenta);  // the launch site
-  frame_rect(c, 250, 176, 44, 6, kBlack);
-  for (int x = 254; x < 292; x += 8) draw_line(c, x, 180, x + 4, 177, kBlack);
-  for (int y = 160; y < 200; y += 9) draw_line(c, 140, y, 200, y + 3, kCyan);  // footprints' trail
+  draw_line(c, 0, 150, 319, 150, kBlack);  // the shore
+  igloo(c, 56, 186, 38, 30);
+  footprints(c, 66, 194, 236, 188);
+  rocket_on_pad(c, 268, 182);
 }
 
 Bytes text_bytes(const std::array<std::string_view, 5>& lines) {

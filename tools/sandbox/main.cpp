@@ -6,24 +6,36 @@
 
 #include "sandbox/sandbox.hpp"
 
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: nivolt-sandbox OUTDIR\n"
+    "       nivolt-sandbox --pictures OUTDIR\n"
+    "       nivolt-sandbox --regions\n";
+
+int report(const std::expected<void, std::string>& written) {
+  if (written) return 0;
+  fmt::print(stderr, "nivolt-sandbox: {}\n", written.error());
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--regions") {
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  if (argc == 2 && first == "--regions") {
     fmt::print("{}", nivolt::sandbox::regions_markdown());
     return 0;
   }
-  if (argc != 2) {
-    fmt::print(stderr, "usage: nivolt-sandbox OUTDIR\n       nivolt-sandbox --regions\n");
+  const bool pictures = argc == 3 && first == "--pictures";
+  if (!pictures && (argc != 2 || first.starts_with("--"))) {
+    fmt::print(stderr, "{}", kUsage);
     return 2;
   }
   try {
-    const auto written = nivolt::sandbox::write_game(argv[1]);
-    if (!written) {
-      fmt::print(stderr, "nivolt-sandbox: {}\n", written.error());
-      return 1;
-    }
+    return report(pictures ? nivolt::sandbox::write_pictures(argv[2]) : nivolt::sandbox::write_game(argv[1]));
   } catch (const std::exception& fault) {  // a fault of the generator itself
     fmt::print(stderr, "{}\n", fault.what());
     return 1;
   }
-  return 0;
 }

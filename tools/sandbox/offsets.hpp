@@ -93,7 +93,7 @@ inline constexpr std::uint16_t kDynamiteMarks = 0x3307;
 inline constexpr std::uint16_t kTrailPointers = 0x3313;
 inline constexpr std::uint16_t kPlacementCodes = 0x3327;
 inline constexpr std::uint16_t kPlacementHidden = 0x336B;
-inline constexpr std::uint16_t kNoteTable = 0x3478;
+inline constexpr std::uint16_t kNoteTable = 0x3478;  // twelve divisors, note 1 first
 inline constexpr std::uint16_t kBackgroundTune = 0x3716;
 
 // --- data segment: the sandbox's own tables, where the game leaves the place free -----------------
@@ -122,10 +122,27 @@ inline constexpr std::uint16_t kStartScreens1 = 0x7306;
 inline constexpr std::uint16_t kInitialKits = 0x7314;
 inline constexpr std::uint16_t kEighthValues = 0x7322;
 
-// --- data segment: selector pictures, sounds, vantor sprites -----------------------------------
+// --- data segment: selector pictures ----------------------------------------------------------
 inline constexpr std::uint16_t kSelectorPictureA = 0x7806;
 inline constexpr std::uint16_t kSelectorPictureB = 0x7A48;
-inline constexpr std::uint16_t kSoundEffects = 0x9F60;
+
+// --- data segment: effect scripts, by the offset the engine asks for each --------------------------
+inline constexpr std::uint16_t kSnowballSound = 0x9F60;
+inline constexpr std::uint16_t kDropSound = 0x9F94;
+inline constexpr std::uint16_t kBearSound = 0x9FBC;
+inline constexpr std::uint16_t kCursorSound = 0xA150;
+inline constexpr std::uint16_t kTakeSound = 0xA15A;
+inline constexpr std::uint16_t kIcePickSound = 0xA164;
+inline constexpr std::uint16_t kSawSound = 0xA188;
+inline constexpr std::uint16_t kPourSound = 0xA330;
+inline constexpr std::uint16_t kBlastSound = 0xA3E2;
+inline constexpr std::uint16_t kRefusedSound = 0xA51E;
+inline constexpr std::uint16_t kIcePatchSound = 0xA594;
+inline constexpr std::uint16_t kFallSound = 0xA5E6;
+inline constexpr std::uint16_t kLaunchSound = 0xA676;
+inline constexpr std::uint16_t kSoundEffectsEnd = 0xA700;  // the free space after the launch script
+
+// --- data segment: the vantors' sprite banks ----------------------------------------------------
 inline constexpr std::uint16_t kBank0Sprites = 0xB360;  // bank 0x137A, sprite offset 0x7DC0
 inline constexpr std::uint16_t kBank1Sprites = 0xE860;  // bank 0x16CA, sprite offset 0x7DC0
 

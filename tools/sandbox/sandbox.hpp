@@ -24,6 +24,10 @@ std::vector<GameFile> make_game();
 // Writes the nine files into the folder, creating it (and its parents) when needed.
 std::expected<void, std::string> write_game(const std::filesystem::path& folder);
 
+// Writes play-screen.bmp (TRAP.PIC), title.bmp (TITLE.DAT) and card.bmp (QUOR.PIC) into the
+// folder, creating it when needed, each in the palette the game shows it in.
+std::expected<void, std::string> write_pictures(const std::filesystem::path& folder);
+
 // The files one by one.
 Bytes make_vantor_exe();
 Bytes make_intro_exe();          // vantortitl.exe

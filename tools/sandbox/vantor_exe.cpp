@@ -19,6 +19,7 @@ Bytes make_vantor_exe() {
   place_panel_layout(exe);
   place_storm_pattern(exe);
   place_plates(exe);
+  place_sounds(exe);
   return exe.bytes;
 }
 

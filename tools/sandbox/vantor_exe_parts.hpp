@@ -22,5 +22,7 @@ void place_panel_layout(Image& exe);
 void place_storm_pattern(Image& exe);
 // The plates in the art segment.
 void place_plates(Image& exe);
+// The note table, the background tune, the effect scripts and the sound player's resume level.
+void place_sounds(Image& exe);
 
 }  // namespace nivolt::sandbox
