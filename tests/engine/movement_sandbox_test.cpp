@@ -6,14 +6,10 @@
 #include "engine/key_script.hpp"
 #include "engine/round.hpp"
 #include "sandbox/sandbox.hpp"
+#include "test_support/sandbox_game.hpp"
 
 namespace nivolt {
 namespace {
-
-const Bytes& sandbox_exe() {
-  static const Bytes image = sandbox::make_vantor_exe();
-  return image;
-}
 
 // Island 1 (index 0), one player, vantor 1 starting at (x, 44) on the front screen. Its
 // screens from the front: screen 0 ".R...I...^..", screen 2 "...=.I^..v..".

@@ -9,6 +9,7 @@
 #include "engine/rocket.hpp"
 #include "engine/vantor_fixture.hpp"
 #include "sandbox/sandbox.hpp"
+#include "test_support/sandbox_game.hpp"
 
 namespace nivolt {
 namespace {
@@ -349,11 +350,6 @@ TEST_F(Hatch, TheClockEndIsHeldOffByAnActionPose) {
 }
 
 // --- the sandbox game --------------------------------------------------------------------
-
-const Bytes& sandbox_exe() {
-  static const Bytes image = sandbox::make_vantor_exe();
-  return image;
-}
 
 RoundState sandbox_round(RoundSetup setup) {
   setup.players = 2;

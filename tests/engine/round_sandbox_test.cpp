@@ -11,14 +11,10 @@
 #include "sandbox/island_layout.hpp"
 #include "sandbox/pieces.hpp"
 #include "sandbox/sandbox.hpp"
+#include "test_support/sandbox_game.hpp"
 
 namespace nivolt {
 namespace {
-
-const Bytes& sandbox_exe() {
-  static const Bytes image = sandbox::make_vantor_exe();
-  return image;
-}
 
 RoundSetup sandbox_setup(std::uint64_t island, std::uint32_t seed) {
   RoundSetup setup;

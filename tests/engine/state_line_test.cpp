@@ -12,6 +12,7 @@
 #include "engine/round.hpp"
 #include "engine/segment_image.hpp"
 #include "sandbox/sandbox.hpp"
+#include "test_support/sandbox_game.hpp"
 
 namespace nivolt {
 namespace {
@@ -211,11 +212,6 @@ TEST(StateLineOfNoRound, ARoundNeverSetUpStillGivesAWholeLine) {
 }
 
 // --- the sandbox island ----------------------------------------------------------
-
-const Bytes& sandbox_exe() {
-  static const Bytes image = sandbox::make_vantor_exe();
-  return image;
-}
 
 RoundState sandbox_round(std::uint64_t island, std::uint32_t seed) {
   RoundSetup setup;
