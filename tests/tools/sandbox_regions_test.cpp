@@ -43,6 +43,17 @@ TEST(SandboxRegions, EveryRegionLiesInsideItsWindowAndHasAUniqueName) {
   EXPECT_THROW(region("no such region"), std::logic_error);
 }
 
+// The README's table is read as a map of the files: out of order, a region is easily missed.
+TEST(SandboxRegions, TheListIsSortedByAreaThenOffset) {
+  const auto all = regions();
+  for (std::size_t i = 1; i < all.size(); ++i) {
+    const Region& before = all[i - 1];
+    const Region& after = all[i];
+    EXPECT_TRUE(before.area < after.area || (before.area == after.area && before.offset <= after.offset))
+        << describe(before) << " is listed before " << describe(after);
+  }
+}
+
 TEST(SandboxRegions, TheSharedRangesAreExactlyTheOnesTheGameDefines) {
   // The computer player's tables over the kit tables, and the island map's two position tables.
   EXPECT_TRUE(may_share_bytes(region("decision table"), region("kit bits")));

@@ -33,6 +33,7 @@ inline constexpr std::uint16_t kMapColumnX = 0x15E2;
 inline constexpr std::uint16_t kHeatPatternA = 0x15EE;
 inline constexpr std::uint16_t kHeatPatternB = 0x15FC;
 inline constexpr std::uint16_t kHeatBackground = 0x160A;
+inline constexpr std::uint16_t kKitSlotPictures = 0x16C0;  // the sandbox's own, in free space
 inline constexpr std::uint16_t kStripBuffer = 0x1A92;
 inline constexpr std::uint16_t kPartSlotPictures = 0x248C;
 inline constexpr std::uint16_t kPartSlotBottoms = 0x2492;

@@ -38,7 +38,7 @@ void kit_panel(Canvas& screen, int player) {
   frame_rect(screen, kKitSlotColumn.front() * 4 - 4, top - 2, (kKitSlotColumn.back() - kKitSlotColumn.front()) * 4 + 24,
              kKitSlotRows + 4, kMagenta);
   for (const std::uint16_t column : kKitSlotColumn)
-    frame_rect(screen, column * 4 - 1, top - 1, 18, kKitSlotRows + 2, kCyan);
+    frame_rect(screen, column * 4 - 1, top - 1, 4 * kKitSlotBytes + 2, kKitSlotRows + 2, kCyan);
 }
 
 void part_panel(Canvas& screen, int player) {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "sandbox/offsets.hpp"
+#include "sandbox/screen_layout.hpp"
 
 namespace nivolt::sandbox {
 namespace {
@@ -15,9 +16,10 @@ using enum Use;
 
 constexpr std::uint32_t kPlacementSlots = 34;  // placement indexes 0, 2, .., 66
 constexpr std::uint32_t kBankSpritesSize = 0x1400;
+constexpr std::uint32_t kKitSlotPicturesSize = 14 * (2 + kKitSlotRows * kKitSlotBytes);
 
-// Sorted by file, then by offset. Sizes of "later" regions reach up to the next known table where
-// the game's own size is not known yet.
+// Sorted by file and window, then by offset. Sizes of "later" regions reach up to the next known
+// table where the game's own size is not known yet.
 constexpr auto kRegions = std::to_array<Region>({
     {"mz header", VantorFile, 0x0000, 0x20, Table, "", "MZ executable header; nothing reads it"},
     {"storm pattern", VantorFile, kStormPatternFileOffset, kStormPatternSize, Table, "",
@@ -28,9 +30,10 @@ constexpr auto kRegions = std::to_array<Region>({
     {"own map mark", DataSegment, kOwnMapMark, 0x5A, Later, "", "map mark of the vantor itself (sprite)"},
     {"part map mark", DataSegment, kPartMapMark, 0x0A, Later, "", "map mark of a placed part (sprite)"},
     {"part panel background", DataSegment, kPartPanelBackground, 110, Later, "", "10 rows x 11 bytes"},
-    {"kit pictures held", DataSegment, kKitPicturesHeld, 14, Later, "", "picture offsets of the 7 kit slots, held"},
-    {"kit pictures not held", DataSegment, kKitPicturesNotHeld, 14, Later, "",
-     "picture offsets of the 7 kit slots, not held"},
+    {"kit pictures held", DataSegment, kKitPicturesHeld, 14, Table, "",
+     "picture offsets of the 7 kit slots, held; the trap panel's cursor slot"},
+    {"kit pictures not held", DataSegment, kKitPicturesNotHeld, 14, Table, "",
+     "picture offsets of the 7 kit slots, not held; the trap panel's cursor slot while it blinks"},
     {"map row y", DataSegment, kMapRowY, 22, Table, "map column x",
      "island map: strip row below a mark, per map row 0..10 (rows 5..10 are the x table's words)"},
     {"map column x", DataSegment, kMapColumnX, 12, Table, "map row y",
@@ -38,6 +41,8 @@ constexpr auto kRegions = std::to_array<Region>({
     {"heat pattern A", DataSegment, kHeatPatternA, 14, Later, "", "heat-meter fill, 2 rows x 3 bytes, masked"},
     {"heat pattern B", DataSegment, kHeatPatternB, 14, Later, "", "heat-meter fill, 2 rows x 3 bytes, masked"},
     {"heat meter background", DataSegment, kHeatBackground, 182, Later, "", "60 rows x 3 bytes with its header"},
+    {"kit slot pictures", DataSegment, kKitSlotPictures, kKitSlotPicturesSize, Table, "",
+     "14 opaque pictures of 11 rows x 4 bytes: slots 0..6, each held then not held"},
     {"strip buffer", DataSegment, kStripBuffer, 2552, Variable, "", "the game's own view strip, 44 x 58 bytes"},
     {"part slot pictures", DataSegment, kPartSlotPictures, 6, Later, "", "part panel: picture offsets, slots 2, 1, 0"},
     {"part slot bottoms", DataSegment, kPartSlotBottoms, 6, Later, "", "part panel: bottom rows, slots 2, 1, 0"},
@@ -180,6 +185,7 @@ constexpr auto kRegions = std::to_array<Region>({
     {"intro mask table", IntroData, kIntroMaskTable, 8, Table, "", "four record pointers, 0xFFFF: none"},
     {"intro picture area", IntroData, 0x0C42, 16000, Variable, "", "the card, then the title"},
     {"intro text pages", IntroData, 0x4AF3, 3 * 4322, Variable, "", "TEXT1..3.DAT, copied whole"},
+    {"intro slot records", IntroData, kIntroSlotRecords, 120, Table, "", "ten empty 12-byte slot records"},
     {"intro frame index", IntroData, 0x9BA4, 1, Variable, "", ""},
     {"intro frame table", IntroData, kIntroFrameTable, 30, Table, "", "fifteen record pointers, 0xFFFF: none"},
     {"intro draw variables", IntroData, 0x9C6A, 4, Variable, "", "draw mode, slot number"},
@@ -194,7 +200,6 @@ constexpr auto kRegions = std::to_array<Region>({
     {"intro script pointers", IntroData, kIntroScriptPointers, 6, Table, "", "0x9C96, 0x9C9F, 0x9CA9"},
     {"intro text counter", IntroData, 0x9CF0, 2, Variable, "", ""},
     {"intro clip rectangle", IntroData, 0x9D08, 8, Variable, "", ""},
-    {"intro slot records", IntroData, kIntroSlotRecords, 120, Table, "", "ten empty 12-byte slot records"},
 });
 
 std::string_view use_name(Use use) {

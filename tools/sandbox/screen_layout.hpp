@@ -20,6 +20,7 @@ inline constexpr int kHeatMeterColumn = 14;
 inline constexpr std::array<std::uint16_t, 2> kKitPanelTop = {73, 181};
 inline constexpr std::array<std::uint16_t, 7> kKitSlotColumn = {25, 31, 37, 42, 47, 53, 58};
 inline constexpr int kKitSlotRows = 11;
+inline constexpr int kKitSlotBytes = 4;
 // Part panels: 10 rows x 11 bytes at byte columns 10..20.
 inline constexpr std::array<std::uint16_t, 2> kPartPanelTop = {86, 186};
 inline constexpr int kPartPanelColumn = 10;

@@ -18,6 +18,8 @@ void place_pose_tables(Image& exe);
 void place_object_sprites(Image& exe);
 // Rows and columns of the panels drawn over the play screen.
 void place_panel_layout(Image& exe);
+// The kit slots' pictures, held and not held, which the trap panel also shows.
+void place_kit_pictures(Image& exe);
 // The snow of the storm, read straight from the file.
 void place_storm_pattern(Image& exe);
 // The plates in the art segment.

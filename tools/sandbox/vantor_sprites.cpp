@@ -410,9 +410,11 @@ std::vector<std::int16_t> action_path_words(int action) {
   std::vector<std::int16_t> dy(steps, 0), dx(steps, 0), clip(steps, 0);
   if (action == 30) {  // sinking into the hatch
     for (std::size_t f = 0; f < steps; ++f) clip[f] = static_cast<std::int16_t>(3 * f);
-  } else if (action == 32) {  // back up, then a step away from the bear
+  } else if (action == 32) {  // back up, then away from the bear
     for (std::size_t f = 0; f < steps; ++f) clip[f] = static_cast<std::int16_t>(f < 8 ? 21 - 3 * f : 0);
-    for (std::size_t f = 8; f < steps; ++f) dx[f] = -1;
+    // Seven units left from x = 2e + 2 end on entry e - 3, clear of the hatch's cells e - 1 .. e + 1;
+    // a climber left standing on them would climb straight back down to the bear.
+    for (std::size_t f = 4; f < steps; ++f) dx[f] = -1;
   }
   std::vector<std::int16_t> words = dy;
   words.insert(words.end(), dx.begin(), dx.end());
