@@ -13,10 +13,10 @@ namespace {
 
 void print_listing(const InstalledRecord& record) {
   fmt::print("\ninstalled into {}\n", record.data_dir.string());
-  fmt::print("copied {} file(s) and wrote {}:\n", record.files.size(), kManifestName);
+  fmt::print("copied {} file(s) and wrote {}:\n", record.files.size(), manifest_name);
   for (const InstalledFile& file : record.files) fmt::print("  {:<12} {:>7} B\n", file.name, file.size);
   fmt::print("\nnivolt now draws the intro, the selector and the round from these files. Run `{}` with no arguments.\n",
-             kProgramName);
+             program_name);
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ std::filesystem::path development_originals_dir(const std::filesystem::path& sou
 }
 
 bool is_installed_data_dir(const std::filesystem::path& folder) {
-  if (!regular_file_exists(folder / kManifestName)) return false;
-  return std::ranges::all_of(kReleaseFileNames,
+  if (!regular_file_exists(folder / manifest_name)) return false;
+  return std::ranges::all_of(release_file_names,
                              [&](std::string_view name) { return regular_file_exists(folder / name); });
 }
 
@@ -67,15 +67,15 @@ std::optional<OriginalsLocation> resolve_originals(const std::optional<std::file
                                                    const UserEnvironment& environment,
                                                    const std::filesystem::path& source_dir) {
   if (data_dir_option) {
-    return OriginalsLocation{assets_option.value_or(*data_dir_option), std::string(kFromDataDirOption)};
+    return OriginalsLocation{assets_option.value_or(*data_dir_option), std::string(from_data_dir_option)};
   }
-  if (assets_option) return OriginalsLocation{*assets_option, std::string(kFromAssetsOption)};
+  if (assets_option) return OriginalsLocation{*assets_option, std::string(from_assets_option)};
   if (const auto installed = environment_data_dir(environment); installed && is_installed_data_dir(*installed)) {
-    return OriginalsLocation{*installed, std::string(kFromInstalledDataDir)};
+    return OriginalsLocation{*installed, std::string(from_installed_data_dir)};
   }
   if (auto development = development_originals_dir(source_dir);
-      regular_file_exists(development / kReleaseFileNames[0])) {
-    return OriginalsLocation{std::move(development), std::string(kFromDevelopmentPaths)};
+      regular_file_exists(development / release_file_names[0])) {
+    return OriginalsLocation{std::move(development), std::string(from_development_paths)};
   }
   return std::nullopt;
 }
@@ -98,7 +98,7 @@ std::string not_found_console_text(const UserEnvironment& environment,
       "Run: {} --install <folder with your copy of Brimfrost>\n"
       "(looked in {})\n"
       "See docs/YOU-NEED-THE-ORIGINAL.md",
-      kProgramName, places_looked_in(environment, extra_paths));
+      program_name, places_looked_in(environment, extra_paths));
 }
 
 std::string not_found_box_text(const UserEnvironment& environment, std::span<const std::filesystem::path> extra_paths) {

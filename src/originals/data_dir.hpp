@@ -20,10 +20,10 @@ struct UserEnvironment {
 UserEnvironment read_user_environment();
 
 // The labels of where the originals folder came from.
-inline constexpr std::string_view kFromDataDirOption = "--data-dir";
-inline constexpr std::string_view kFromAssetsOption = "--assets";
-inline constexpr std::string_view kFromInstalledDataDir = "installed data dir";
-inline constexpr std::string_view kFromDevelopmentPaths = "development paths";
+inline constexpr std::string_view from_data_dir_option = "--data-dir";
+inline constexpr std::string_view from_assets_option = "--assets";
+inline constexpr std::string_view from_installed_data_dir = "installed data dir";
+inline constexpr std::string_view from_development_paths = "development paths";
 
 struct OriginalsLocation {
   std::filesystem::path folder;

@@ -27,7 +27,7 @@ std::expected<std::vector<std::filesystem::path>, std::string> list_dumps(const 
 std::expected<DataSegment, std::string> read_dump(const std::filesystem::path& path) {
   auto bytes = read_file(path);
   if (!bytes) return std::unexpected(bytes.error());
-  if (bytes->size() != kSegmentSize) {
+  if (bytes->size() != segment_size) {
     return std::unexpected(fmt::format("{}: {} bytes, not a 64 KB data-segment dump", path.string(), bytes->size()));
   }
   return DataSegment{std::move(*bytes)};

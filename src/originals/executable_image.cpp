@@ -19,8 +19,8 @@ std::string system_error_part(const std::filesystem::path& path, const std::stri
 }  // namespace
 
 std::expected<Bytes, ImageLoadError> load_executable_image(const std::filesystem::path& originals_folder) {
-  const auto found = find_release_file(originals_folder, kExecutableName);
-  if (!found) return std::unexpected(ImageLoadError{true, originals_folder / kExecutableName, {}});
+  const auto found = find_release_file(originals_folder, executable_name);
+  if (!found) return std::unexpected(ImageLoadError{true, originals_folder / executable_name, {}});
   auto bytes = read_file(*found);
   if (!bytes) return std::unexpected(ImageLoadError{false, *found, system_error_part(*found, bytes.error())});
   return std::move(*bytes);

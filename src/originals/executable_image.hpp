@@ -10,7 +10,7 @@
 
 namespace nivolt {
 
-inline constexpr std::string_view kExecutableName = "vantor.exe";
+inline constexpr std::string_view executable_name = "vantor.exe";
 
 struct ImageLoadError {
   // No regular file under the name (or its upper-case form): the caller reports the

@@ -17,7 +17,7 @@ namespace {
 std::string not_a_folder_message(const std::filesystem::path& source) {
   return fmt::format(
       "{} is not a folder.\nPass the folder that holds your own copy of the game: {} --install /path/to/brimfrost",
-      source.string(), kProgramName);
+      source.string(), program_name);
 }
 
 std::string not_found_message(const std::filesystem::path& source, const ReleaseFile& file) {
@@ -96,7 +96,7 @@ std::expected<InstalledRecord, std::string> install_originals(const std::filesys
   }
   const std::string manifest = manifest_text(record.files, source);
   const ByteView manifest_bytes(reinterpret_cast<const std::uint8_t*>(manifest.data()), manifest.size());
-  if (auto written = write_unless_identical(data_dir / kManifestName, manifest_bytes); !written) {
+  if (auto written = write_unless_identical(data_dir / manifest_name, manifest_bytes); !written) {
     return std::unexpected(written.error());
   }
   return record;

@@ -23,10 +23,10 @@ constexpr bool is_digest_text(std::string_view digest) {
 
 // A hand-edited table fails the build rather than refusing every user's copy.
 constexpr bool rows_are_well_formed() {
-  if (std::size(kRows) != kReleaseFileCount) return false;
+  if (std::size(kRows) != release_file_count) return false;
   const bool pinned = !kRows[0].sha256.empty();
-  for (std::size_t i = 0; i < kReleaseFileCount; ++i) {
-    if (kRows[i].name != kReleaseFileNames[i]) return false;
+  for (std::size_t i = 0; i < release_file_count; ++i) {
+    if (kRows[i].name != release_file_names[i]) return false;
     if (pinned ? !is_digest_text(kRows[i].sha256) : (!kRows[i].sha256.empty() || kRows[i].size != 0)) return false;
   }
   return true;
@@ -37,7 +37,7 @@ static_assert(rows_are_well_formed(),
 
 ReleaseTable make_built_in_table() {
   ReleaseTable table;
-  for (std::size_t i = 0; i < kReleaseFileCount; ++i) {
+  for (std::size_t i = 0; i < release_file_count; ++i) {
     table[i] = ReleaseFile{std::string(kRows[i].name), kRows[i].size, std::string(kRows[i].sha256)};
   }
   return table;

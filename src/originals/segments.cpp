@@ -19,21 +19,22 @@ std::string short_for_data_segment_message(DataSegmentUse use, std::size_t image
 }
 
 std::string short_for_art_segment_message(std::size_t image_length) {
-  return fmt::format("vantor.exe is {} bytes, too short for the art segment at {:#x}", image_length, kArtSegmentOffset);
+  return fmt::format("vantor.exe is {} bytes, too short for the art segment at {:#x}", image_length,
+                     art_segment_offset);
 }
 
 std::expected<DataSegment, std::string> data_segment(ByteView image, DataSegmentUse use) {
-  if (!in_bounds(image, kDataSegmentOffset, kSegmentSize)) {
+  if (!in_bounds(image, data_segment_offset, segment_size)) {
     return std::unexpected(short_for_data_segment_message(use, image.size()));
   }
-  const ByteView window = image.subspan(kDataSegmentOffset, kSegmentSize);
+  const ByteView window = image.subspan(data_segment_offset, segment_size);
   return DataSegment{Bytes(window.begin(), window.end())};
 }
 
 std::expected<ArtSegment, std::string> art_segment(ByteView image) {
-  if (image.size() <= kArtSegmentOffset) return std::unexpected(short_for_art_segment_message(image.size()));
-  ArtSegment segment{Bytes(kSegmentSize, 0)};
-  const ByteView present = slice(image, kArtSegmentOffset, kSegmentSize);
+  if (image.size() <= art_segment_offset) return std::unexpected(short_for_art_segment_message(image.size()));
+  ArtSegment segment{Bytes(segment_size, 0)};
+  const ByteView present = slice(image, art_segment_offset, segment_size);
   std::ranges::copy(present, segment.bytes.begin());
   return segment;
 }

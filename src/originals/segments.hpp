@@ -10,19 +10,19 @@
 
 namespace nivolt {
 
-inline constexpr std::size_t kSegmentSize = 0x10000;
-inline constexpr std::size_t kDataSegmentOffset = 0x400;   // in vantor.exe
-inline constexpr std::size_t kArtSegmentOffset = 0x12160;  // in vantor.exe
+inline constexpr std::size_t segment_size = 0x10000;
+inline constexpr std::size_t data_segment_offset = 0x400;   // in vantor.exe
+inline constexpr std::size_t art_segment_offset = 0x12160;  // in vantor.exe
 
 // 65,536 bytes, addressed by 16-bit offsets; from vantor.exe or from a dump of the
 // running game. Each consumer keeps its own copy.
 struct DataSegment {
-  Bytes bytes;  // always kSegmentSize bytes
+  Bytes bytes;  // always segment_size bytes
 };
 
 // 65,536 bytes of graphics; the part past the end of vantor.exe reads as zero.
 struct ArtSegment {
-  Bytes bytes;  // always kSegmentSize bytes
+  Bytes bytes;  // always segment_size bytes
 };
 
 // Each operation that needs the data segment words a short executable its own way.

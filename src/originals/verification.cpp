@@ -10,7 +10,7 @@ namespace nivolt {
 
 namespace {
 
-std::string again_hint() { return fmt::format(" Run {} --install <your game folder> again.", kProgramName); }
+std::string again_hint() { return fmt::format(" Run {} --install <your game folder> again.", program_name); }
 
 std::string missing_message(const std::filesystem::path& folder, const ReleaseFile& file) {
   // Without a pinned size there is no size to promise.

@@ -39,7 +39,7 @@ constexpr std::uint8_t first_hidden_code = 128;
 constexpr std::uint8_t last_sprite_code = 19;
 
 // vantor.exe no longer than this has no art segment, so no view can be drawn.
-constexpr std::size_t min_executable_bytes = kArtSegmentOffset;
+constexpr std::size_t min_executable_bytes = art_segment_offset;
 
 constexpr std::size_t storm_light = 0x63EC;
 constexpr std::size_t storm_dark = 0x63F0;

@@ -24,21 +24,26 @@ const std::string not_pinned_notice =
 // A folder holding the nine files under their listed names, each a few bytes of its own.
 void write_game_copy(const fs::path& folder) {
   fs::create_directories(folder);
-  for (std::string_view name : kReleaseFileNames) {
+  for (std::string_view name : release_file_names) {
     ASSERT_TRUE(write_file(folder / std::string(name), std::string("copy of ") + std::string(name)));
   }
 }
 
-ProgramEnvironment home_at(const fs::path& home) { return {.changes = {{"HOME", home.string()}}, .working_folder = {}}; }
+ProgramEnvironment home_at(const fs::path& home) {
+  return {.changes = {{"HOME", home.string()}}, .working_folder = {}};
+}
 
 TEST(CliStartup, WhereWithNothingInstalledPrintsTheFourNotFoundLines) {
   TempDir home;
   const ProgramRun run = run_nivolt({"--where"}, home_at(home.path()));
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Original game data not found.\n"
-                     "Run: nivolt.exe --install <folder with your copy of Brimfrost>\n"
-                     "(looked in " + (home.path() / "nivolt").string() + ")\n"
-                     "See docs/YOU-NEED-THE-ORIGINAL.md\n");
+  EXPECT_EQ(run.err,
+            "Original game data not found.\n"
+            "Run: nivolt.exe --install <folder with your copy of Brimfrost>\n"
+            "(looked in " +
+                (home.path() / "nivolt").string() +
+                ")\n"
+                "See docs/YOU-NEED-THE-ORIGINAL.md\n");
   EXPECT_EQ(run.status, 4);
 }
 
@@ -74,7 +79,7 @@ TEST(CliStartup, InstallListsTheFilesAndASecondInstallChangesNothing) {
 
   const ProgramRun first = run_nivolt({"--install", game.path().string()}, home_at(home.path()));
   std::string listing;
-  for (std::string_view name : kReleaseFileNames) {
+  for (std::string_view name : release_file_names) {
     listing += fmt::format("  {:<12} {:>7} B\n", name, std::string("copy of ").size() + name.size());
   }
   EXPECT_EQ(first.out, "checking " + game.path().string() + " against Brimfrost (256-colour CGA)\n" +
@@ -110,8 +115,7 @@ TEST(CliStartup, InstallEscapesQuoteAndBackslashInTheManifest) {
 }
 
 TEST(CliStartup, InstallWithoutAnyDataDirectory) {
-  const ProgramRun run =
-      run_nivolt({"--install", "/tmp"}, {.changes = {{"HOME", std::nullopt}}, .working_folder = {}});
+  const ProgramRun run = run_nivolt({"--install", "/tmp"}, {.changes = {{"HOME", std::nullopt}}, .working_folder = {}});
   EXPECT_EQ(run.err, "no per-user data directory ($HOME is not set): pass --data-dir DIR to choose one\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.status, 2);
@@ -179,8 +183,8 @@ TEST(CliStartup, ARoundScriptErrorEndsWithStatus2) {
   write_game_copy(game.path());
   const fs::path script = game.path() / "keys.txt";
   ASSERT_TRUE(write_file(script, std::string_view("right *3\njump\n")));
-  const ProgramRun run = run_nivolt(
-      {"--assets", game.path().string(), "--no-verify", "--scene", "round", "--script", script.string()});
+  const ProgramRun run =
+      run_nivolt({"--assets", game.path().string(), "--no-verify", "--scene", "round", "--script", script.string()});
   EXPECT_EQ(run.err, "line 2: unknown key jump (up/down/left/right/fire/wait)\n");
   EXPECT_EQ(run.status, 2);
 }

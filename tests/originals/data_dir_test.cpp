@@ -55,7 +55,7 @@ class ResolveOriginals : public ::testing::Test {
 
   void install_fixture() {
     write_fixture_release(installed);
-    ASSERT_TRUE(write_file(installed / kManifestName, std::string_view("{}\n")));
+    ASSERT_TRUE(write_file(installed / manifest_name, std::string_view("{}\n")));
   }
 };
 
@@ -90,7 +90,7 @@ TEST_F(ResolveOriginals, InstalledDataDir) {
 
 TEST_F(ResolveOriginals, IncompleteDataDirIsNotInstalled) {
   const std::function<void()> spoilers[] = {
-      [&] { fs::remove(installed / kManifestName); }, [&] { fs::remove(installed / "TEXT3.DAT"); },
+      [&] { fs::remove(installed / manifest_name); }, [&] { fs::remove(installed / "TEXT3.DAT"); },
       [&] {
         fs::remove(installed / "QUOR.PIC");
         fs::create_directory(installed / "QUOR.PIC");

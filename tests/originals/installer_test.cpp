@@ -65,14 +65,14 @@ TEST_F(Installer, CopiesUnderTheListedNamesThenWritesTheManifest) {
   const auto record = install_originals(source, data_dir, pinned);
   ASSERT_TRUE(record) << record.error();
   EXPECT_EQ(record->data_dir, data_dir);
-  ASSERT_EQ(record->files.size(), kReleaseFileCount);
+  ASSERT_EQ(record->files.size(), release_file_count);
   std::map<std::string, std::string> expected{{"nivolt-install.json", manifest_for(source)}};
-  for (std::size_t i = 0; i < kReleaseFileCount; ++i) {
+  for (std::size_t i = 0; i < release_file_count; ++i) {
     const InstalledFile& file = record->files[i];
-    EXPECT_EQ(file.name, kReleaseFileNames[i]);
-    EXPECT_EQ(file.path, data_dir / kReleaseFileNames[i]);
-    EXPECT_EQ(file.size, fixture_bytes(kReleaseFileNames[i]).size());
-    expected[file.name] = fixture_text(kReleaseFileNames[i]);
+    EXPECT_EQ(file.name, release_file_names[i]);
+    EXPECT_EQ(file.path, data_dir / release_file_names[i]);
+    EXPECT_EQ(file.size, fixture_bytes(release_file_names[i]).size());
+    expected[file.name] = fixture_text(release_file_names[i]);
   }
   EXPECT_EQ(contents(data_dir), expected) << "the tenth file is not copied, nothing else is left behind";
   EXPECT_TRUE(is_installed_data_dir(data_dir));
@@ -86,7 +86,7 @@ TEST_F(Installer, SecondInstallTouchesNothing) {
 
   const auto again = install_originals(source, data_dir, pinned);
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->files.size(), kReleaseFileCount) << "unchanged files are listed too";
+  EXPECT_EQ(again->files.size(), release_file_count) << "unchanged files are listed too";
   for (const auto& entry : fs::directory_iterator(data_dir)) {
     EXPECT_EQ(fs::last_write_time(entry.path()), long_ago) << entry.path();
   }
@@ -198,7 +198,7 @@ TEST_F(Installer, ManifestEscapesQuotesAndBackslashesOnly) {
   write_fixture_release(source);
   ASSERT_TRUE(install_originals(source, data_dir, pinned));
   const std::string escaped = temp.path().string() + "/my \\\"copy\\\" \\\\ caf\xc3\xa9";
-  const Bytes manifest = read_file(data_dir / kManifestName).value();
+  const Bytes manifest = read_file(data_dir / manifest_name).value();
   EXPECT_EQ(std::string(manifest.begin(), manifest.end()), manifest_for(escaped));
 }
 

@@ -24,7 +24,7 @@ inline Bytes fixture_bytes(std::string_view name) {
 // Writes the nine files, under their listed names or all in upper case.
 inline void write_fixture_release(const std::filesystem::path& folder, bool upper_case_names = false) {
   std::filesystem::create_directories(folder);
-  for (std::string_view name : kReleaseFileNames) {
+  for (std::string_view name : release_file_names) {
     const std::string stored = upper_case_names ? ascii_upper(name) : std::string(name);
     if (!write_file(folder / stored, fixture_bytes(name))) throw std::runtime_error("cannot write the fixture");
   }
@@ -32,16 +32,17 @@ inline void write_fixture_release(const std::filesystem::path& folder, bool uppe
 
 inline ReleaseTable pinned_fixture_table() {
   ReleaseTable table;
-  for (std::size_t i = 0; i < kReleaseFileCount; ++i) {
-    const Bytes bytes = fixture_bytes(kReleaseFileNames[i]);
-    table[i] = ReleaseFile{std::string(kReleaseFileNames[i]), bytes.size(), sha256_hex(bytes)};
+  for (std::size_t i = 0; i < release_file_count; ++i) {
+    const Bytes bytes = fixture_bytes(release_file_names[i]);
+    table[i] = ReleaseFile{std::string(release_file_names[i]), bytes.size(), sha256_hex(bytes)};
   }
   return table;
 }
 
 inline ReleaseTable unpinned_fixture_table() {
   ReleaseTable table;
-  for (std::size_t i = 0; i < kReleaseFileCount; ++i) table[i] = ReleaseFile{std::string(kReleaseFileNames[i]), 0, ""};
+  for (std::size_t i = 0; i < release_file_count; ++i)
+    table[i] = ReleaseFile{std::string(release_file_names[i]), 0, ""};
   return table;
 }
 

@@ -60,8 +60,8 @@ TEST_F(VerifyOriginals, DigestDiffersGivesBothDigests) {
 
 TEST_F(VerifyOriginals, FirstFailureWins) {
   fs::remove(folder / "vantor.exe");
-  for (std::size_t i = 1; i < kReleaseFileCount; ++i) {
-    ASSERT_TRUE(write_file(folder / kReleaseFileNames[i], std::string_view("damaged")));
+  for (std::size_t i = 1; i < release_file_count; ++i) {
+    ASSERT_TRUE(write_file(folder / release_file_names[i], std::string_view("damaged")));
   }
   EXPECT_EQ(failure(pinned), fmt::format("{}: vantor.exe is missing (the supported release has it, {} bytes).{}",
                                          folder.string(), pinned[0].size, kHint));

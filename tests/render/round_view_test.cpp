@@ -256,7 +256,7 @@ TEST(ComposeView, VisitorsOwnViewIsSolidColourOne) {
 
 TEST(ComposeView, ShortExecutableGivesABlackView) {
   RoundState state = sandbox_round(1);
-  state.image.resize(kArtSegmentOffset);
+  state.image.resize(art_segment_offset);
   EXPECT_EQ(compose_view(state, 0, true), Strip{});
 }
 
