@@ -22,7 +22,9 @@ inline constexpr std::uint16_t kBank1 = 0x16CA;
 inline constexpr std::uint16_t kBankSpriteBase = 0x7DC0;  // pose-table words are relative to this
 
 // --- data segment: pictures of the panels and the island map ----------------------------------
-inline constexpr std::uint16_t kIslandBlockLive = 0x1052;  // 992-byte copy made at round set-up
+inline constexpr std::uint16_t kClockDigitPictures = 0x0E00;  // the sandbox's own, in free space
+inline constexpr std::uint16_t kPartPictures = 0x0EC0;        // the sandbox's own, in free space
+inline constexpr std::uint16_t kIslandBlockLive = 0x1052;     // 992-byte copy made at round set-up
 inline constexpr std::uint16_t kOwnMapMark = 0x1432;
 inline constexpr std::uint16_t kPartMapMark = 0x148C;
 inline constexpr std::uint16_t kPartPanelBackground = 0x1496;
@@ -106,7 +108,10 @@ inline constexpr std::uint16_t kIslandPictures = 0x7D00;
 
 // --- data segment: object bands and sprites ----------------------------------------------------
 inline constexpr std::uint16_t kObjectBands = 0x53BC;  // five bands of 624 bytes
-inline constexpr std::uint16_t kTrailPieces = 0x6190;
+inline constexpr std::uint16_t kTrailPieces = 0x6190;  // vertical link, low end
+inline constexpr std::uint16_t kTrailHorizontalLow = 0x61AE;
+inline constexpr std::uint16_t kTrailVerticalHigh = 0x61CE;
+inline constexpr std::uint16_t kTrailHorizontalHigh = 0x61E4;
 inline constexpr std::uint16_t kRocketSprite = 0x61FA;
 inline constexpr std::uint16_t kSnowballSprite = 0x6F66;
 inline constexpr std::uint16_t kMoundSprite = 0x6F80;

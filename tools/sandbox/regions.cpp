@@ -16,6 +16,7 @@ using enum Use;
 
 constexpr std::uint32_t kPlacementSlots = 34;  // placement indexes 0, 2, .., 66
 constexpr std::uint32_t kBankSpritesSize = 0x1400;
+constexpr std::uint32_t kPartPicturesSize = 2 * (2 + 2 * 10 * 3) + (2 + 2 * 8 * 3);
 constexpr std::uint32_t kKitSlotPicturesSize = 14 * (2 + kKitSlotRows * kKitSlotBytes);
 
 // Sorted by file and window, then by offset. Sizes of "later" regions reach up to the next known
@@ -25,11 +26,16 @@ constexpr auto kRegions = std::to_array<Region>({
     {"storm pattern", VantorFile, kStormPatternFileOffset, kStormPatternSize, Table, "",
      "snow ORed over outdoor views in the last two minutes; read at file 0x63EC or 0x63F0, 410 bytes"},
 
+    {"clock digit pictures", DataSegment, kClockDigitPictures, 10 * (2 + 8 * 2), Table, "",
+     "10 opaque pictures of 8 rows x 2 bytes, digits 0..9"},
+    {"part pictures", DataSegment, kPartPictures, kPartPicturesSize, Table, "",
+     "masked pictures of the part panel's slots 0, 1, 2: the third, second and first rocket part"},
     {"island block (live)", DataSegment, kIslandBlockLive, kIslandBlockBytes, Variable, "",
      "the island's map block, copied here at round set-up"},
-    {"own map mark", DataSegment, kOwnMapMark, 0x5A, Later, "", "map mark of the vantor itself (sprite)"},
-    {"part map mark", DataSegment, kPartMapMark, 0x0A, Later, "", "map mark of a placed part (sprite)"},
-    {"part panel background", DataSegment, kPartPanelBackground, 110, Later, "", "10 rows x 11 bytes"},
+    {"own map mark", DataSegment, kOwnMapMark, 2 + 2 * 7, Table, "",
+     "map mark of the vantor itself: 7 rows x 1 byte, masked"},
+    {"part map mark", DataSegment, kPartMapMark, 0x0A, Table, "", "map mark of a placed part: 4 rows x 1 byte, masked"},
+    {"part panel background", DataSegment, kPartPanelBackground, 110, Table, "", "10 rows x 11 bytes"},
     {"kit pictures held", DataSegment, kKitPicturesHeld, 14, Table, "",
      "picture offsets of the 7 kit slots, held; the trap panel's cursor slot"},
     {"kit pictures not held", DataSegment, kKitPicturesNotHeld, 14, Table, "",
@@ -38,15 +44,15 @@ constexpr auto kRegions = std::to_array<Region>({
      "island map: strip row below a mark, per map row 0..10 (rows 5..10 are the x table's words)"},
     {"map column x", DataSegment, kMapColumnX, 12, Table, "map row y",
      "island map: strip byte column of a mark, per map column byte offset 0, 2, .., 10"},
-    {"heat pattern A", DataSegment, kHeatPatternA, 14, Later, "", "heat-meter fill, 2 rows x 3 bytes, masked"},
-    {"heat pattern B", DataSegment, kHeatPatternB, 14, Later, "", "heat-meter fill, 2 rows x 3 bytes, masked"},
-    {"heat meter background", DataSegment, kHeatBackground, 182, Later, "", "60 rows x 3 bytes with its header"},
+    {"heat pattern A", DataSegment, kHeatPatternA, 14, Table, "", "heat-meter fill, 2 rows x 3 bytes, masked"},
+    {"heat pattern B", DataSegment, kHeatPatternB, 14, Table, "", "heat-meter fill, 2 rows x 3 bytes, masked"},
+    {"heat meter background", DataSegment, kHeatBackground, 182, Table, "", "60 rows x 3 bytes with its header"},
     {"kit slot pictures", DataSegment, kKitSlotPictures, kKitSlotPicturesSize, Table, "",
      "14 opaque pictures of 11 rows x 4 bytes: slots 0..6, each held then not held"},
     {"strip buffer", DataSegment, kStripBuffer, 2552, Variable, "", "the game's own view strip, 44 x 58 bytes"},
-    {"part slot pictures", DataSegment, kPartSlotPictures, 6, Later, "", "part panel: picture offsets, slots 2, 1, 0"},
-    {"part slot bottoms", DataSegment, kPartSlotBottoms, 6, Later, "", "part panel: bottom rows, slots 2, 1, 0"},
-    {"part slot columns", DataSegment, kPartSlotColumns, 6, Later, "", "part panel: byte columns, slots 2, 1, 0"},
+    {"part slot pictures", DataSegment, kPartSlotPictures, 6, Table, "", "part panel: picture offsets, slots 2, 1, 0"},
+    {"part slot bottoms", DataSegment, kPartSlotBottoms, 6, Table, "", "part panel: bottom rows, slots 2, 1, 0"},
+    {"part slot columns", DataSegment, kPartSlotColumns, 6, Table, "", "part panel: byte columns, slots 2, 1, 0"},
     {"part panel rows", DataSegment, kPartPanelRows, 4, Table, "", "top row of each player's part panel"},
     {"view left edges", DataSegment, kViewLeftEdges, 4, Variable, "", "map_x of each vantor"},
     {"first plate index", DataSegment, kFirstPlateIndex, 20, Table, "",
@@ -107,7 +113,7 @@ constexpr auto kRegions = std::to_array<Region>({
     {"sound resume", DataSegment, kSoundResume, 2, Variable, "",
      "sound player's resume level; starts at 1, so the background tune plays"},
     {"clock", DataSegment, 0x324D, 2, Variable, "", "seconds on the clock"},
-    {"clock digits", DataSegment, kClockDigits, 20, Later, "", "picture offsets of digits 0..9"},
+    {"clock digits", DataSegment, kClockDigits, 20, Table, "", "picture offsets of digits 0..9"},
     {"sprite bank words", DataSegment, kSpriteBankWords, 4, Variable, "", "0x137A and 0x16CA, set at round set-up"},
     {"key flag pointers", DataSegment, 0x3287, 16, Later, "", "where the game keeps each key's flag"},
     {"vantor positions", DataSegment, 0x3297, 0x32D3 - 0x3297, Variable, "", "y, x, screen, kit, pose words"},
@@ -132,7 +138,8 @@ constexpr auto kRegions = std::to_array<Region>({
      "per action: y, x and clip steps, one word per frame"},
     {"object bands", DataSegment, kObjectBands, 5 * kBandBytes, Variable, "",
      "4 rows x 156 entries per outdoor screen, filled at round set-up"},
-    {"trail pieces", DataSegment, kTrailPieces, kRocketSprite - kTrailPieces, Later, "", "four map trail sprites"},
+    {"trail pieces", DataSegment, kTrailPieces, kRocketSprite - kTrailPieces, Table, "",
+     "map trail sprites, masked: vertical low end (0x6190), horizontal low end (0x61AE), high ends (0x61CE, 0x61E4)"},
     {"rocket sprite", DataSegment, kRocketSprite, 2 + 2 * 50 * 6, Table, "", "50 rows x 6 bytes, masked"},
     {"sprite pool", DataSegment, kSpritePool, kSnowballSprite - kSpritePool, Table, "",
      "object sprites, flames and rider pictures"},

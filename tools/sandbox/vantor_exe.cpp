@@ -18,6 +18,7 @@ Bytes make_vantor_exe() {
   place_object_sprites(exe);
   place_panel_layout(exe);
   place_kit_pictures(exe);
+  place_chrome_pictures(exe);
   place_storm_pattern(exe);
   place_plates(exe);
   place_sounds(exe);

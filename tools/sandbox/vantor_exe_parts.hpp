@@ -20,6 +20,8 @@ void place_object_sprites(Image& exe);
 void place_panel_layout(Image& exe);
 // The kit slots' pictures, held and not held, which the trap panel also shows.
 void place_kit_pictures(Image& exe);
+// The clock's digits, the heat meter, the part panel and the island map's trail pieces and marks.
+void place_chrome_pictures(Image& exe);
 // The snow of the storm, read straight from the file.
 void place_storm_pattern(Image& exe);
 // The plates in the art segment.
