@@ -2,6 +2,7 @@
 // How a round asks the computer player for a vantor's keys. The player itself lives
 // above the engine; a round holds it type-erased, so a copied round copies its players.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,15 @@ namespace nivolt {
 
 struct RoundState;
 
+// What the player chose and why, as the round runner's trace shows it.
+struct ComputerReport {
+  std::uint16_t action = 99;
+  std::array<std::int32_t, 6> intents{};
+  std::uint16_t slot = 0;
+  std::uint8_t cell = 0;
+  bool operator==(const ComputerReport&) const = default;
+};
+
 // The keys of one frame and the direct orders that go with them.
 struct ComputerDecision {
   VantorKeys keys{};
@@ -20,6 +30,7 @@ struct ComputerDecision {
   std::uint8_t stash_now = 0;      // non-zero: put the carried item away at once
   std::uint8_t trap_open = 2;      // 0 or 1 sets trap_open, 2 leaves it
   std::uint8_t stash_pending = 2;  // 0 or 1 sets the pending stash, 2 leaves it
+  ComputerReport report;
   bool operator==(const ComputerDecision&) const = default;
 };
 

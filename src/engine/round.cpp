@@ -280,6 +280,7 @@ void ask_computer(RoundState& state, std::size_t index, std::array<VantorKeys, 2
 
   frame_keys[index] = decision.keys;
   state.computer_keys[index] = decision.keys;
+  state.computer_reports[index] = decision.report;
   VantorState& v = state.vantors[index];
   if (decision.trap_open != 2) v.trap_open = decision.trap_open != 0;
   if (decision.set_cursor != 0) {

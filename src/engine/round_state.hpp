@@ -178,6 +178,8 @@ struct RoundState {
   std::uint64_t end_tick = 0;
   std::array<VantorKeys, 2> forced_keys{};
   std::array<VantorKeys, 2> computer_keys{};
+  // The last decision's report of each vantor's computer player; empty while it has none.
+  std::array<std::optional<ComputerReport>, 2> computer_reports{};
   // Both vantors' keys in the game frame being run: one vantor's walk may drag the other.
   std::array<VantorKeys, 2> frame_keys{};
   std::uint32_t ticks_per_frame = 26;
