@@ -1,0 +1,28 @@
+#pragma once
+// The round scene drawn straight from a data-segment dump of the running game: the views this
+// program would draw for exactly that state, as a picture, a one-line JSON summary, and a check
+// of each view against the strip the game itself had drawn. No round state is involved.
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nivolt {
+
+struct RoundShotRequest {
+  std::filesystem::path executable;  // vantor.exe; TRAP.PIC is read from the same folder
+  std::filesystem::path dump;
+  std::optional<std::filesystem::path> shot;  // BMP
+  std::optional<std::filesystem::path> json;
+  bool objects = true;
+  bool vantors = true;
+  bool check = false;
+  int views = 1;  // 2 adds the second player's view
+};
+
+// Lines for standard output, or the one error text; on an error nothing else is printed.
+std::expected<std::vector<std::string>, std::string> round_shot(const RoundShotRequest& request);
+
+}  // namespace nivolt

@@ -1,0 +1,70 @@
+#include "app/round_shot_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+#include "engine/segment_image.hpp"
+#include "render/dump_fixture.hpp"
+#include "test_support/run_program.hpp"
+
+namespace nivolt {
+namespace {
+
+Options parsed(const std::vector<std::string>& args) {
+  std::string printed;
+  auto options = parse_options(args, printed);
+  EXPECT_TRUE(options) << options.error();
+  return options ? *options : Options{};
+}
+
+TEST(RoundShotRequest, CommandLineNamesTheOutputsAndViews) {
+  const RoundShotRequest plain = round_shot_request(parsed({"--scene", "round", "--ds", "ds_a"}), "/game");
+  EXPECT_EQ(plain.executable, std::filesystem::path("/game/vantor.exe"));
+  EXPECT_EQ(plain.dump, std::filesystem::path("ds_a"));
+  EXPECT_FALSE(plain.shot);
+  EXPECT_FALSE(plain.json);
+  EXPECT_FALSE(plain.check);
+  EXPECT_TRUE(plain.objects);
+  EXPECT_TRUE(plain.vantors);
+  EXPECT_EQ(plain.views, 1);
+
+  const RoundShotRequest full = round_shot_request(
+      parsed({"--scene", "round", "--ds", "ds_a", "--shot", "s.bmp", "--state", "s.json", "--check", "--both"}),
+      "/game");
+  EXPECT_EQ(full.shot, std::filesystem::path("s.bmp"));
+  EXPECT_EQ(full.json, std::filesystem::path("s.json"));
+  EXPECT_TRUE(full.check);
+  EXPECT_EQ(full.views, 2);
+}
+
+TEST(RoundShotScene, ProgramPrintsTheCheckAndWritesTheStateLine) {
+  test::DumpFolder game;
+  const std::filesystem::path dump = game.write_dump(segment_image(test::played_sandbox_round(2, 400)));
+  const std::filesystem::path state = game.dir.path() / "state.json";
+  const ProgramRun run = run_nivolt({"--assets", game.dir.path().string(), "--no-verify", "--scene", "round", "--ds",
+                                     dump.string(), "--check", "--both", "--state", state.string()});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("exe=", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\nplayer 2 map_x="), std::string::npos) << run.out;
+  const auto line = read_file(state);
+  ASSERT_TRUE(line);
+  const std::string text(line->begin(), line->end());
+  EXPECT_EQ(text.rfind("{\"frame\":0,\"scene\":\"round\",", 0), 0u) << text;
+}
+
+TEST(RoundShotScene, ProgramReportsAShortDumpWithStatus6) {
+  test::DumpFolder game;
+  const std::filesystem::path dump = game.write_dump(Bytes(65535, 0));
+  const ProgramRun run =
+      run_nivolt({"--assets", game.dir.path().string(), "--no-verify", "--scene", "round", "--ds", dump.string()});
+  EXPECT_EQ(run.err, "a data-segment dump must be 65536 bytes, this is 65535\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.status, 6);
+}
+
+}  // namespace
+}  // namespace nivolt
