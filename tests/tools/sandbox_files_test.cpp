@@ -136,8 +136,6 @@ TEST(SandboxFiles, IntroExecutableTablesPointWhereTheIntroLooks) {
     const auto end = std::find(data.begin() + scripts[i], data.begin() + 40'208, 0);
     EXPECT_NE(end, data.begin() + 40'208) << "script " << i << " has no 0 byte";
   }
-  for (std::size_t i = 0; i < 15; ++i) EXPECT_EQ(word(data, 0x9BA6 + 2 * i), 0xFFFF) << "frame " << i;
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(word(data, 0x0B84 + 2 * i), 0xFFFF) << "mask " << i;
   for (std::size_t i = 0; i < 10; ++i) {
     const std::uint16_t slot = word(data, 0x9C6E + 2 * i);
     EXPECT_LE(slot, 40'196) << "slot " << i;

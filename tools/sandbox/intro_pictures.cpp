@@ -1,14 +1,20 @@
-// The intro's pictures: the first card (QUOR.PIC, shown in palette 0), the title (TITLE.DAT) and
-// the three text pages. Card and title are 200 rows of 80 bytes, rows in order; a text page is a
-// header "6P" (54 rows, 80 bytes) and a strip of text 54 rows high.
+// The intro's pictures: the first card (QUOR.PIC, shown in palette 0), the title (TITLE.DAT), the
+// three text pages and the figures that move over the title. Card and title are 200 rows of 80
+// bytes, rows in order; a text page is a header "6P" (54 rows, 80 bytes) and a strip of text 54
+// rows high.
+//
+// The title leaves plain snow wherever the scene's objects move: objects without a mask carry
+// plain snow around them, so wherever they have been the snow looks untouched.
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "sandbox/canvas.hpp"
+#include "sandbox/intro_art.hpp"
 #include "sandbox/sandbox.hpp"
 
 namespace nivolt::sandbox {
@@ -35,8 +41,8 @@ void six_armed_flake(Canvas& c, int cx, int cy, int radius, std::uint8_t colour)
   }
 }
 
-// The snow's colour at a place: white, dotted with cyan.
-std::uint8_t snow(int x, int y) { return (x * 7 + y * 13) % 37 == 0 ? kCyan : kWhite; }
+// The snow is plain white, so that objects drawn with their own snow around them blend in.
+std::uint8_t snow(int, int) { return kWhite; }
 
 // A front view of an igloo standing on the snow line `base`: a dome of staggered ice blocks with a
 // dark arched doorway in the middle.
@@ -81,41 +87,71 @@ void rocket_on_pad(Canvas& c, int cx, int base) {
   draw_line(c, cx - 5, base - 12, cx + 5, base - 12, kMagenta);  // a stripe
 }
 
-// Boot prints in pairs, from (x0, y0) to (x1, y1).
-void footprints(Canvas& c, int x0, int y0, int x1, int y1) {
-  const int steps = 12;
-  for (int i = 0; i <= steps; ++i) {
-    const double x = x0 + (x1 - x0) * i / static_cast<double>(steps);
-    const double y = y0 + (y1 - y0) * i / static_cast<double>(steps);
-    fill_ellipse(c, x, y + (i % 2 == 0 ? -2 : 2), 2, 1, kBlack);
+// A hangar of ice blocks with a flat snowy roof, a sign board and a dark doorway; the vantors walk
+// behind its walls (x 124..175).
+void hangar(Canvas& c, HangarSign sign) {
+  constexpr int left = 124, width = 52, top = 100, bottom = 140;
+  fill_rect(c, left, top, width, bottom - top + 1, kWhite);
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x < left + width; ++x) {
+      const int course = (y - top) / 6;
+      if ((y - top) % 6 == 0 || (x - left + course * 6) % 12 == 0) set_pixel(c, x, y, kCyan);
+    }
   }
+  frame_rect(c, left, top, width, bottom - top + 1, kBlack);
+  fill_rect(c, left - 1, top - 3, width + 2, 3, kWhite);  // snow on the roof
+  draw_line(c, left - 1, top - 4, left + width, top - 4, kBlack);
+  fill_rect(c, 140, 126, 20, 15, kBlack);  // the doorway
+  fill_ellipse(c, 149.5, 126, 10, 4, kBlack);
+  fill_rect(c, 129, 105, 42, 17, sign == HangarSign::Blank ? kCyan : kMagenta);
+  frame_rect(c, 128, 104, 44, 19, kBlack);
+  if (sign == HangarSign::Set) draw_text(c, 150 - text_width("SET", 2) / 2, 107, "SET", kWhite, 2);
+  if (sign == HangarSign::Go) draw_text(c, 151 - text_width("GO!", 2) / 2, 107, "GO!", kWhite, 2);
 }
 
-// The title's scene below its top strip: sky, mountains, the frozen sea, an igloo and a rocket on
-// its launch site in the snow, with a trail of boot prints between them.
-void title_scene(Canvas& c) {
+// A little penguin standing with its feet on row `base`.
+void penguin(Canvas& c, int cx, int base) {
+  fill_ellipse(c, cx, base - 9, 7, 9, kBlack);
+  fill_ellipse(c, cx, base - 8, 4.5, 7, kWhite);
+  fill_ellipse(c, cx, base - 19, 5, 5, kBlack);
+  set_pixel(c, cx - 2, base - 20, kWhite);
+  set_pixel(c, cx + 2, base - 20, kWhite);
+  fill_rect(c, cx - 1, base - 18, 3, 2, kMagenta);  // the beak
+  fill_rect(c, cx - 5, base, 4, 1, kMagenta);       // the feet
+  fill_rect(c, cx + 2, base, 4, 1, kMagenta);
+}
+
+// The title's scene below its top strip: sky, clouds and mountains, the ice plain, and the snow
+// with the hangar, two crevasses, two penguins, an igloo and a rocket on its pad.
+void title_scene(Canvas& c, HangarSign sign) {
   fill_rect(c, 0, 54, 320, 146, kCyan);
+  fill_ellipse(c, 60, 64, 16, 4, kWhite);
+  fill_ellipse(c, 230, 70, 22, 5, kWhite);
+  fill_ellipse(c, 150, 60, 12, 3, kWhite);
   for (int x = 0; x < 320; ++x) {
-    const int top = 84 + std::abs(x % 96 - 48) / 2 - (x % 31 == 0 ? 2 : 0);
-    for (int y = top; y < 128; ++y) {
+    const int top = 78 + std::abs(x % 96 - 48) / 2 - (x % 31 == 0 ? 2 : 0);
+    for (int y = top; y < 118; ++y) {
       const bool shade = x % 96 > 48 && (x + y) % 2 == 0 && y > top + 2;
       set_pixel(c, x, y, y == top ? kBlack : shade ? kMagenta : kWhite);
     }
   }
-  fill_ellipse(c, 60, 66, 16, 4, kWhite);
-  fill_ellipse(c, 230, 72, 22, 5, kWhite);
-  for (int y = 128; y < 150; ++y) {
+  for (int y = 118; y < 126; ++y) {
     for (int x = 0; x < 320; ++x) set_pixel(c, x, y, (x * 3 + y * 7) % 23 == 0 ? kWhite : kCyan);
   }
-  fill_ellipse(c, 110, 138, 14, 3, kWhite);  // ice floes
-  fill_ellipse(c, 250, 142, 10, 2, kWhite);
-  for (int y = 150; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) set_pixel(c, x, y, snow(x, y));
+  fill_rect(c, 0, 126, 320, 74, kWhite);
+  draw_line(c, 0, 126, 319, 126, kBlack);  // the shore
+  draw_line(c, 2, 146, 74, 146, kBlack);   // the crevasses the vantors climb out of
+  draw_line(c, 6, 145, 70, 145, kCyan);
+  draw_line(c, 226, 148, 298, 148, kBlack);
+  draw_line(c, 230, 147, 294, 147, kCyan);
+  for (const auto& [x, y] : {std::pair{6, 160}, {300, 134}, {196, 162}, {10, 190}, {290, 150}}) {
+    draw_line(c, x, y, x + 8, y, kCyan);  // drifts where nothing moves
   }
-  draw_line(c, 0, 150, 319, 150, kBlack);  // the shore
-  igloo(c, 56, 186, 38, 30);
-  footprints(c, 66, 194, 236, 188);
-  rocket_on_pad(c, 268, 182);
+  hangar(c, sign);
+  penguin(c, 104, 191);
+  penguin(c, 252, 191);
+  igloo(c, 205, 188, 15, 13);
+  rocket_on_pad(c, 300, 190);
 }
 
 Bytes text_bytes(const std::array<std::string_view, 5>& lines) {
@@ -140,13 +176,93 @@ Bytes make_card_picture() {
   return cga_rows(card);
 }
 
-Bytes make_title_picture() {
+Canvas intro_title_canvas(HangarSign sign) {
   Canvas title = make_canvas(320, 200, kBlack);
   centred_text(title, 12, "BRIMFROST", kMagenta, 4);
   draw_text(title, (320 - text_width("BRIMFROST", 4)) / 2 - 2, 10, "BRIMFROST", kWhite, 4);
   centred_text(title, 44, "THE SANDBOX ISLANDS", kCyan, 1);
-  title_scene(title);
-  return cga_rows(title);
+  title_scene(title, sign);
+  return title;
+}
+
+Bytes make_title_picture() { return cga_rows(intro_title_canvas(HangarSign::Blank)); }
+
+Canvas intro_vantor(int vantor) {
+  const std::uint8_t parka = vantor == 1 ? kMagenta : kCyan;
+  Canvas v = make_canvas(72, 34, kClear);
+  // The figure stands in x 12..35, rows 1..26: the snow puff drawn under it (48 wide, from row
+  // 27) is centred under its boots, and the rows below stay clear.
+  fill_ellipse(v, 24, 6, 6.5, 5.5, kBlack);  // hood
+  fill_ellipse(v, 24, 6, 4.5, 3.5, parka);
+  fill_ellipse(v, 25.5, 6.5, 2.5, 2.5, kWhite);  // face
+  set_pixel(v, 26, 6, kBlack);
+  fill_rect(v, 16, 11, 17, 10, kBlack);  // parka
+  fill_rect(v, 17, 12, 15, 8, parka);
+  draw_line(v, 24, 12, 24, 19, kWhite);  // zip
+  fill_rect(v, 13, 12, 3, 7, kBlack);    // arms
+  fill_rect(v, 33, 12, 3, 7, kBlack);
+  fill_rect(v, 14, 13, 1, 5, parka);
+  fill_rect(v, 34, 13, 1, 5, parka);
+  fill_rect(v, 18, 21, 5, 4, kBlack);  // legs
+  fill_rect(v, 26, 21, 5, 4, kBlack);
+  fill_rect(v, 17, 25, 7, 2, kBlack);  // boots
+  fill_rect(v, 25, 25, 8, 2, kBlack);
+  if (vantor == 1) return v;
+  // Vantor 2 faces the other way, still standing in x 12..35.
+  Canvas turned = make_canvas(72, 34, kClear);
+  for (int y = 0; y < 34; ++y) {
+    for (int x = 12; x <= 35; ++x) set_pixel(turned, 47 - x, y, pixel(v, x, y));
+  }
+  return turned;
+}
+
+Canvas intro_snow_puff(int puff) {
+  Canvas p = make_canvas(48, 4, kWhite);
+  if (puff == 2) return p;
+  const int shift = puff == 0 ? 0 : 3;
+  for (int x = 8 + shift; x < 40; x += 6) {
+    set_pixel(p, x, 1 + (x / 6) % 2, kCyan);
+    set_pixel(p, x + 2, 2 - (x / 6) % 2, kCyan);
+  }
+  set_pixel(p, 14 + shift, 3, kBlack);
+  set_pixel(p, 33 - shift, 3, kBlack);
+  return p;
+}
+
+Canvas intro_snowman(int pose) {
+  Canvas s = make_canvas(44, 35, kWhite);
+  fill_ellipse(s, 22, 25, 9, 8, kBlack);
+  fill_ellipse(s, 22, 25, 8, 7, kWhite);
+  fill_ellipse(s, 22, 12, 6, 6, kBlack);
+  fill_ellipse(s, 22, 12, 5, 5, kWhite);
+  fill_rect(s, 16, 6, 13, 2, kBlack);  // hat
+  fill_rect(s, 18, 1, 9, 5, kBlack);
+  set_pixel(s, 20, 11, kBlack);
+  set_pixel(s, 24, 11, kBlack);
+  draw_line(s, 22, 13, 26, 14, kMagenta);  // nose
+  set_pixel(s, 22, 22, kBlack);
+  set_pixel(s, 22, 26, kBlack);
+  const int hand = pose == 0 ? 10 : pose == 1 ? 16 : 22;  // the arms wave
+  draw_line(s, 13, 20, 4, hand, kBlack);
+  draw_line(s, 31, 20, 40, hand, kBlack);
+  draw_line(s, 13, 33, 31, 33, kCyan);  // its shadow
+  return s;
+}
+
+Canvas intro_seal(int pose) {
+  Canvas s = make_canvas(56, 33, kWhite);
+  fill_ellipse(s, 26, 24, 16, 6, kBlack);  // body
+  fill_ellipse(s, 26, 24, 14, 4.5, kCyan);
+  fill_ellipse(s, 34, 16, 5, 6, kBlack);  // neck and head, nose up
+  fill_ellipse(s, 34, 16, 3.5, 4.5, kCyan);
+  set_pixel(s, 35, 13, kBlack);
+  draw_line(s, 10, 26, 6, 22, kBlack);  // tail flippers
+  draw_line(s, 10, 26, 6, 29, kBlack);
+  const int ball_y = pose == 0 ? 9 : pose == 1 ? 7 : 5;
+  fill_ellipse(s, 35, ball_y, 4, 3.5, kMagenta);
+  set_pixel(s, 34, ball_y - 1, kWhite);
+  draw_line(s, 12, 31, 42, 31, kCyan);  // its shadow
+  return s;
 }
 
 Bytes make_text_page(int page) {

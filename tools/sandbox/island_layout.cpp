@@ -10,9 +10,8 @@ namespace {
 constexpr std::uint16_t kDetonatorAndMap = 0x0101;
 
 // A passage down ('v') on a screen always lies in the column of a passage up ('^') on the screen in
-// front of it, so each way across can be walked back. Igloos stand in columns 1..10, leaving room
-// for the fire place left of the way out inside. Each island: its screens 8 (top) to 0 (bottom),
-// then clock seconds, start screens of vantors 1 and 2, initial kit, placement count, eighth value.
+// front of it, so each way across can be walked back. Igloos stand in columns 1..10. Each island: its screens 8 (top)
+// to 0 (bottom), then clock seconds, start screens of vantors 1 and 2, initial kit, placement count, eighth value.
 // clang-format off
 constexpr std::array<IslandLayout, kIslands> kIslandLayouts = {{
     // island 1
@@ -105,9 +104,7 @@ std::array<std::uint16_t, kLevelWords> level_words(const IslandLayout& layout) {
     for (int col = 0; col < kColumns; ++col) {
       const auto k = static_cast<std::size_t>(col);
       words[static_cast<std::size_t>(row * kColumns + col)] = piece_of(screen[k]);
-      const std::uint16_t inside = k == igloo       ? piece::kIglooExit
-                                   : k + 1 == igloo ? piece::kFirePlace
-                                                    : piece::kIceWall;
+      const std::uint16_t inside = k == igloo ? piece::kFirePlace : piece::kIceWall;
       words[static_cast<std::size_t>((row + 5) * kColumns + col)] = inside;
     }
   }

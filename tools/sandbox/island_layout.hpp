@@ -28,12 +28,12 @@ const IslandLayout& island_layout(int island);
 std::uint16_t piece_of(char column);
 
 // The island's 120 level words: rows 0..4 outdoors (screen 2r), rows 5..9 the igloos' insides.
-// Inside, the igloo's own column holds the way out, the column left of it the fire place and every
-// other column solid wall.
+// Inside, the igloo's own column holds the fire place with the way out, every other column solid
+// wall.
 std::array<std::uint16_t, kLevelWords> level_words(const IslandLayout& layout);
 
 // The item codes in placement order (index n = 2k holds item k) and which of them lie in mounds.
-inline constexpr std::array<std::uint8_t, 16> kPlacementItems = {12, 9, 10, 11, 1, 2, 3, 4, 5, 6, 7, 8, 8, 3, 7, 6};
+inline constexpr std::array<std::uint8_t, 16> kPlacementItems = {12, 9, 10, 11, 8, 3, 3, 4, 5, 6, 7, 8, 8, 3, 7, 6};
 inline constexpr std::array<bool, 16> kPlacedInMound = {false, false, true,  true,  false, false, false, false,
                                                         false, false, false, false, true,  false, true,  false};
 

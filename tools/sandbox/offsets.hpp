@@ -129,6 +129,7 @@ inline constexpr std::uint16_t kInitialKits = 0x7314;
 inline constexpr std::uint16_t kEighthValues = 0x7322;
 
 // --- data segment: selector pictures ----------------------------------------------------------
+inline constexpr std::uint16_t kSelectorOptionPictures = 0x7330;  // launch-site and difficulty pictures
 inline constexpr std::uint16_t kSelectorPictureA = 0x7806;
 inline constexpr std::uint16_t kSelectorPictureB = 0x7A48;
 
@@ -184,5 +185,7 @@ inline constexpr std::uint16_t kIntroScript1 = 0x9C9F;
 inline constexpr std::uint16_t kIntroScript2 = 0x9CA9;
 inline constexpr std::uint16_t kIntroScriptPointers = 0x9CD0;
 inline constexpr std::uint16_t kIntroSlotRecords = 0x9A00;
+inline constexpr std::uint16_t kIntroSmallRecords = 0x0042;  // up to the mask index at 0x0B82
+inline constexpr std::uint16_t kIntroFrameRecords = 0x7D99;  // after the third text page, up to the slot records
 
 }  // namespace nivolt::sandbox

@@ -12,6 +12,12 @@ namespace {
 
 using namespace terrain;
 
+// Terrain only the computer player reacts to.
+constexpr std::uint8_t kWetSnow = 22;         // walks on toward the back
+constexpr std::uint8_t kDoorstep = 28;        // beside an igloo's door, as on the arrival spot inside
+constexpr std::uint8_t kHotRockOnLeft = 51;   // like 49, beside the hot spring's rock
+constexpr std::uint8_t kHotRockOnRight = 52;  // like 50
+
 void fill(Mask& mask, int col, int row, int cols, int rows, std::uint8_t value) {
   for (int r = row; r < row + rows; ++r) {
     for (int c = col; c < col + cols; ++c) mask[static_cast<std::size_t>(r * kColumnWidth + c)] = value;
@@ -29,13 +35,14 @@ void fill_oval(Mask& mask, double cx, double cy, double rx, double ry, std::uint
 }
 
 // Rocks at the back (passage up) or the front (passage down), with a gap whose middle, columns
-// 10..13, is where the passage is taken.
-Mask path(int rock_row, int trail_row, int trail_rows) {
+// 10..13, is where the passage is taken. The rocks at the front are low, so that one who arrives
+// from the screen in front can walk off sideways.
+Mask path(int rock_row, int rock_rows, int trail_row, int trail_rows) {
   Mask mask{};
-  fill(mask, 0, rock_row, 7, 2, kWall);
-  fill(mask, 17, rock_row, 6, 2, kWall);
-  fill(mask, 7, rock_row, 1, 2, kRockOnLeft);
-  fill(mask, 16, rock_row, 1, 2, kRockOnRight);
+  fill(mask, 0, rock_row, 7, rock_rows, kWall);
+  fill(mask, 17, rock_row, 6, rock_rows, kWall);
+  fill(mask, 7, rock_row, 1, rock_rows, kRockOnLeft);
+  fill(mask, 16, rock_row, 1, rock_rows, kRockOnRight);
   fill(mask, 8, trail_row, 8, trail_rows, kTrodden);
   return mask;
 }
@@ -52,6 +59,7 @@ Mask pond() {
   fill_oval(mask, 12, 6.5, 10.5, 5.5, kSlush);
   fill_oval(mask, 12, 6.5, 8, 4, kVoid);
   fill_oval(mask, 12, 6.5, 5, 2.5, kDeepWater);
+  fill(mask, 6, 11, 13, 2, kWetSnow);  // walked off toward the back
   return mask;
 }
 
@@ -76,44 +84,43 @@ Mask rocks() {
   fill_oval(mask, 17, 8.5, 5.5, 3.5, kWarm);
   fill_oval(mask, 17, 8.5, 3.5, 2, kHotSpot);
   fill(mask, 16, 8, 2, 2, kHotRock);
+  fill(mask, 15, 8, 1, 2, kHotRockOnRight);
+  fill(mask, 18, 8, 1, 2, kHotRockOnLeft);
   return mask;
 }
 
 // The dome at the back with its entrance on the right: the door, mask columns 19..22, is where a
-// key entry also works (21 or 22 units from the column's start, at y 40..44).
+// key entry also works (21 or 22 units from the column's start, at y 40..44). Right of the door lies
+// a doorstep; one who stands on it and walks left goes in.
 Mask igloo() {
   Mask mask{};
   fill(mask, 1, 0, 22, 2, kWall);
   fill(mask, 1, 2, 18, 2, kWall);
   fill(mask, 19, 2, 4, 2, kDoor);
+  fill(mask, 23, 2, 3, 2, kDoorstep);
   fill(mask, 18, 4, 5, 2, kDoorArea);
   return mask;
 }
 
-Mask inside_wall() {
+// The inside of an igloo: one arrives at x = start + 15, y = 48 and leaves through the front. Left of
+// the arrival spot lies the fire place; a lit fire warms the floor around it, and one who stands on
+// the hot spot in front of its hot rock and walks into the rock warms fastest. A way out runs down the
+// right side.
+Mask igloo_inside(bool fire_place, bool lit) {
   Mask mask{};
-  fill(mask, 0, 0, kColumnWidth, 2, kWall);
-  return mask;
-}
-
-Mask fire_place(bool lit) {
-  Mask mask = inside_wall();
   if (lit) {
-    fill_oval(mask, 17, 6, 6, 4.5, kWarm);
-    fill(mask, 0, 0, kColumnWidth, 2, kWall);
-    fill(mask, 12, 6, 11, 2, kHotSpot);
+    fill_oval(mask, 6, 6, 7, 4.5, kWarm);
+    fill(mask, 2, 6, 8, 2, kHotSpot);
   }
-  fill(mask, 14, 2, 8, 2, kWall);  // the alcove in the wall
-  fill(mask, 14, 4, 8, 2, lit ? kHotRock : kWall);
-  return mask;
-}
-
-// One arrives at x = start + 15, y = 48 and leaves through the front.
-Mask igloo_exit() {
-  Mask mask = inside_wall();
+  fill(mask, 0, 0, kColumnWidth, 2, kWall);
   fill(mask, 12, 6, 7, 3, kArrival);
-  fill(mask, 11, 9, 9, 2, kWayOut);
-  fill(mask, 10, 11, 11, 2, kExit);
+  fill(mask, 19, 2, 4, 7, kWayOut);
+  fill(mask, 11, 9, 12, 2, kWayOut);
+  fill(mask, 10, 11, 13, 2, kExit);
+  if (fire_place) {
+    fill(mask, 2, 2, 8, 2, kWall);  // the alcove in the wall
+    fill(mask, 2, 4, 8, 2, lit ? kHotRock : kWall);
+  }
   return mask;
 }
 
@@ -125,7 +132,7 @@ Mask mask_of(std::uint16_t level_word) {
       return Mask{};
     case piece::kPathUp:
     case piece::kPathUpFlagged:
-      return path(0, 0, 3);
+      return path(0, 2, 0, 3);
     case piece::kIceField:
       return ice_field();
     case piece::kPond:
@@ -136,7 +143,7 @@ Mask mask_of(std::uint16_t level_word) {
       return mask;
     }
     case piece::kPathDown:
-      return path(11, 10, 3);
+      return path(12, 1, 10, 3);
     case piece::kCrevasse:
       return crevasse();
     case piece::kRocks:
@@ -144,11 +151,11 @@ Mask mask_of(std::uint16_t level_word) {
     case piece::kIgloo:
       return igloo();
     case piece::kFirePlace:
-      return fire_place(false);
+      return igloo_inside(true, false);
     case piece::kIglooExit:
-      return igloo_exit();
+      return igloo_inside(false, false);
     case piece::kFire:
-      return fire_place(true);
+      return igloo_inside(true, true);
   }
   throw std::logic_error("sandbox: no terrain piece for that level word");
 }

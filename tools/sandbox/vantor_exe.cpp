@@ -22,6 +22,7 @@ Bytes make_vantor_exe() {
   place_storm_pattern(exe);
   place_plates(exe);
   place_sounds(exe);
+  place_selector_art(exe);
   return exe.bytes;
 }
 

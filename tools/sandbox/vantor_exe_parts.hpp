@@ -28,5 +28,7 @@ void place_storm_pattern(Image& exe);
 void place_plates(Image& exe);
 // The note table, the background tune, the effect scripts and the sound player's resume level.
 void place_sounds(Image& exe);
+// The setup selector's option pictures, its fixed pictures and its cursor zones.
+void place_selector_art(Image& exe);
 
 }  // namespace nivolt::sandbox

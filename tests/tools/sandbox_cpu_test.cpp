@@ -1,0 +1,107 @@
+// The sandbox's tables and terrain as the computer player reads them: its plans, thresholds and
+// item values make sense, and the ground leads a cold vantor to a fire and back out.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "cpu/cpu_view.hpp"
+#include "sandbox/island_layout.hpp"
+#include "sandbox/sandbox.hpp"
+#include "util/bytes.hpp"
+
+namespace nivolt::sandbox {
+namespace {
+
+const Bytes& exe() {
+  static const Bytes bytes = make_vantor_exe();
+  return bytes;
+}
+
+ByteView segment() { return ByteView(exe()).subspan(1'024, 65'536); }
+std::uint16_t word(std::size_t offset) { return read_u16(segment(), offset).value_or(0xDEAD); }
+
+std::uint16_t level_word(int island, int screen, int column) {
+  return word(word(0x72DC + 2 * island) + 24 * (screen / 2) + 2 * column);
+}
+
+// The mask value of a piece, `mask_column` units into its column, at depth y.
+std::optional<std::uint8_t> mask_at(std::uint16_t level, int mask_column, int y) {
+  if (level % 2 != 0 || level > 24 || mask_column < 0 || mask_column > 25) return std::nullopt;
+  const int row = y < 35 ? 0 : (y - 34) / 2;
+  return read_u8(segment(), word(0x25E0 + level) + 26 * row + mask_column);
+}
+
+std::optional<std::uint8_t> terrain(int island, int screen, int x, int y) {
+  int column = 0;
+  for (int k = 11; k >= 1; --k) {
+    if (word(0x25AE + 2 * k) <= x) {
+      column = k;
+      break;
+    }
+  }
+  return mask_at(level_word(island, screen, column), x - word(0x25AE + 2 * column), y);
+}
+
+TEST(SandboxCpu, PlansAndThresholdsAreInRange) {
+  const CpuView view = view_of_dump(Bytes(65'536, 0), exe(), 1);
+  // The table's last bytes are shared with the kit bits; every situation it can meet is below 192.
+  for (std::size_t m = 0; m < 180; ++m) EXPECT_LE(view.decision_table[m], 5) << m;
+  for (std::size_t d = 1; d < 5; ++d) {
+    EXPECT_GT(view.threshold_a[d], view.threshold_a[d - 1]);
+    EXPECT_GT(view.threshold_b[d], view.threshold_b[d - 1]);
+  }
+  EXPECT_GT(view.threshold_b[0], 3);   // warmer than a fresh vantor
+  EXPECT_LE(view.threshold_b[4], 61);  // colder than that freezes
+}
+
+// An item a vantor wants by its item table but may not keep would be picked up and put down
+// again for ever.
+TEST(SandboxCpu, EveryPlacedItemAVantorWantsIsOneItMayKeep) {
+  for (std::size_t vantor = 0; vantor < 2; ++vantor) {
+    const CpuView view = view_of_dump(Bytes(65'536, 0), exe(), vantor);
+    for (const std::uint8_t code : kPlacementItems) {
+      if (code > 8 || code == 8 || view.item_table[code] == 0) continue;
+      EXPECT_EQ(word(0x2DBA + 26 * vantor + 2 * code), code) << "vantor " << vantor << " item " << +code;
+    }
+  }
+}
+
+TEST(SandboxCpu, TheGroundLeadsToTheFireAndOut) {
+  for (int island = 0; island < 7; ++island) {
+    for (int screen = 0; screen <= 8; screen += 2) {
+      SCOPED_TRACE(testing::Message() << "island " << island + 1 << " screen " << screen);
+      int igloo = -1;
+      for (int column = 0; column < 12; ++column) {
+        if (level_word(island, screen, column) == 16) igloo = column;
+      }
+      ASSERT_GE(igloo, 0);
+      const int d = word(0x25AE + 2 * igloo);
+      // The warm-up heads for x = d + 22 or d + 23 at the back: the doorstep is there, the door left of it.
+      EXPECT_EQ(terrain(island, screen, d + 23, 40), 28);
+      EXPECT_EQ(terrain(island, screen, d + 22, 40), 7);
+      EXPECT_EQ(terrain(island, screen, d + 22, 44), 48);
+      // Inside, the igloo's own column holds the fire place.
+      EXPECT_EQ(level_word(island, screen + 10, igloo), 18);
+      EXPECT_EQ(terrain(island, screen + 10, d + 15, 46), 28);
+    }
+  }
+  // Lit, it leads from the arrival spot left to the hot spot, the hot rock behind it, then right
+  // to the way out.
+  constexpr std::uint16_t lit = 22;
+  int x = 15;
+  while (x > 0 && mask_at(lit, x, 46) != 29) --x;
+  ASSERT_GT(x, 0) << "no hot spot left of the arrival";
+  EXPECT_EQ(mask_at(lit, x, 42), 6);
+  bool way_out = false;
+  for (int right = x; right < 26 && !way_out; ++right) way_out = mask_at(lit, right, 46) == 27;
+  EXPECT_TRUE(way_out);
+  for (int y = 48; y <= 58; y += 2) {
+    if (mask_at(lit, 19, y) == 8) return;
+    ASSERT_EQ(mask_at(lit, 19, y), 27) << "down the way out at y " << y;
+  }
+  ADD_FAILURE() << "the way out does not reach the exit";
+}
+
+}  // namespace
+}  // namespace nivolt::sandbox
