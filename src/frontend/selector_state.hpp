@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/world.hpp"
+
 namespace nivolt {
 
 // Cursor zones; the odd numbers between them name no zone.
@@ -13,7 +15,6 @@ inline constexpr std::uint8_t zone_players = 4;
 inline constexpr std::uint8_t zone_difficulty = 6;
 inline constexpr std::uint8_t zone_go = 8;
 
-inline constexpr std::uint64_t island_count = 7;
 inline constexpr std::uint64_t difficulty_count = 5;
 
 struct SelectorState {
