@@ -1,0 +1,125 @@
+#include "app/cpu_probes.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cpu/cpu_view.hpp"
+#include "cpu/decide.hpp"
+#include "cpu/diagnostic_lines.hpp"
+#include "originals/dumps.hpp"
+#include "util/files.hpp"
+
+namespace nivolt {
+namespace {
+
+// Every probe decides from the same generator state, so one dump always gives one answer.
+constexpr std::uint32_t decision_seed = 0x9E8A718F;
+constexpr std::size_t dump_size = 0x10000;
+
+// Corpus dumps are taken at a moment the game runs a round with its computer player.
+bool suitable_for_corpus(ByteView dump) {
+  return dump.size() == dump_size && read_u16(dump, 0x31DD) == 1 && read_u16(dump, 0x3203) == 0;
+}
+
+std::uint16_t dump_word(ByteView dump, std::size_t offset) { return read_u16(dump, offset).value_or(0); }
+
+// The keys the original game held for the vantor: a pointer per key, 4 bytes apart, the
+// vantors' pointers 2 bytes apart.
+std::string dos_keys(ByteView dump, std::size_t vantor) {
+  VantorKeys keys{};
+  for (std::size_t k = 0; k < 5; ++k) {
+    const std::uint16_t flag_at = dump_word(dump, 0x3287 + 2 * vantor + 4 * k);
+    keys[k] = dump_word(dump, flag_at) != 0;
+  }
+  return key_letters(keys);
+}
+
+bool re_plans(const CpuPlayer& before) {
+  const bool idle = std::all_of(before.intents.begin(), before.intents.end(), [](std::int16_t v) { return v == 0; });
+  return idle || before.countdown <= 1;
+}
+
+bool freshly_planned(const CpuPlayer& before) {
+  const auto ones = std::count(before.intents.begin(), before.intents.end(), std::int16_t{1});
+  return ones == 1 && before.countdown == 10;
+}
+
+std::string folder_name(const std::filesystem::path& folder) {
+  std::filesystem::path name = folder.filename();
+  if (name.empty()) name = folder.parent_path().filename();
+  return name.string();
+}
+
+std::string corpus_line(const std::string& corpus, const std::filesystem::path& entry, ByteView dump,
+                        ByteView executable, std::size_t vantor) {
+  CpuPlayer cpu = computer_player_of_dump(dump, vantor);
+  const CpuPlayer before = cpu;
+  const CpuView view = view_of_dump(dump, executable, vantor);
+  std::uint32_t random = decision_seed;
+  const ComputerDecision decision = decide(cpu, view, random);
+  return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{}\n", corpus, entry.filename().string(), vantor + 1,
+                     key_letters(decision.keys), cpu.action, re_plans(before) ? 1 : 0, dump_word(dump, 0x2F90),
+                     dos_keys(dump, vantor), dump_word(dump, 0x31BF) / 2, dump_word(dump, 0x324D),
+                     dump_word(dump, 0x2FB0), freshly_planned(before) ? 1 : 0);
+}
+
+std::vector<std::size_t> probed_vantors(const Options& options, bool default_to_vantor_2) {
+  std::vector<std::size_t> vantors;
+  if (options.cpu1) vantors.push_back(0);
+  if (options.cpu2) vantors.push_back(1);
+  if (vantors.empty() && default_to_vantor_2) vantors.push_back(1);
+  return vantors;
+}
+
+int print(const ProbeOutput& output) {
+  std::fputs(output.out.c_str(), stdout);
+  std::fflush(stdout);
+  std::fputs(output.err.c_str(), stderr);
+  return output.status;
+}
+
+}  // namespace
+
+ProbeOutput cpu_probe(const std::filesystem::path& dump_path, ByteView executable,
+                      const std::vector<std::size_t>& vantors, bool view_lines) {
+  const auto dump = read_dump(dump_path);
+  if (!dump) return {4, "", dump.error() + "\n"};
+  ProbeOutput output;
+  for (const std::size_t vantor : vantors) {
+    CpuPlayer cpu = computer_player_of_dump(dump->bytes, vantor);
+    const CpuView view = view_of_dump(dump->bytes, executable, vantor);
+    if (view_lines) output.out += view_line(view, vantor) + "\n";
+    std::uint32_t random = decision_seed;
+    const ComputerDecision decision = decide(cpu, view, random);
+    output.out += cpu_line(cpu, decision.keys) + "\n";
+  }
+  return output;
+}
+
+ProbeOutput cpu_corpus(const std::filesystem::path& folder, ByteView executable,
+                       const std::vector<std::size_t>& vantors) {
+  const auto entries = list_dumps(folder);
+  if (!entries) return {4, "", entries.error() + "\n"};
+  const std::string corpus = folder_name(folder);
+  ProbeOutput output;
+  for (const std::filesystem::path& entry : *entries) {
+    const auto bytes = read_file(entry);
+    if (!bytes || !suitable_for_corpus(*bytes)) continue;
+    for (const std::size_t vantor : vantors) output.out += corpus_line(corpus, entry, *bytes, executable, vantor);
+  }
+  return output;
+}
+
+std::optional<int> run_cpu_probes(const Options& options, const Bytes& executable, const RoundSetup&) {
+  if (options.cpu_corpus) return print(cpu_corpus(*options.cpu_corpus, executable, probed_vantors(options, false)));
+  if (options.cpu_probe) {
+    const bool view_lines = std::getenv("NIVOLT_CPU_VIEW") != nullptr;
+    return print(cpu_probe(*options.cpu_probe, executable, probed_vantors(options, true), view_lines));
+  }
+  return std::nullopt;
+}
+
+}  // namespace nivolt

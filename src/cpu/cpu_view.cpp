@@ -1,0 +1,228 @@
+#include "cpu/cpu_view.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/items.hpp"
+#include "engine/world.hpp"
+
+namespace nivolt {
+namespace {
+
+constexpr std::size_t decision_table_at = 0x30AC;
+constexpr std::size_t column_starts_at = 0x25AE;
+constexpr std::size_t threshold_a_at = 0x316C;
+constexpr std::size_t threshold_b_at = 0x31CB;  // an odd offset: read byte by byte
+constexpr std::size_t item_table_at = 0x3176;
+constexpr std::size_t trap_marks_at = 0x3307;
+constexpr std::size_t band_starts_at = 0x2600;
+constexpr std::size_t interior_first_row = 5;
+
+std::uint16_t word_at(ByteView bytes, std::size_t offset) { return read_u16(bytes, offset).value_or(0); }
+std::uint8_t byte_at(ByteView bytes, std::size_t offset) { return read_u8(bytes, offset).value_or(0); }
+std::uint8_t flag_at(ByteView bytes, std::size_t offset) { return word_at(bytes, offset) != 0 ? 1 : 0; }
+
+template <std::size_t N>
+void read_words(ByteView bytes, std::size_t offset, std::array<std::uint16_t, N>& out) {
+  for (std::size_t k = 0; k < N; ++k) out[k] = word_at(bytes, offset + 2 * k);
+}
+
+// The tables a decision reads from the pristine data segment, the same for a round and a dump.
+void read_tables(CpuView& view, ByteView tables, std::size_t player) {
+  const ByteView decisions = slice(tables, decision_table_at, view.decision_table.size());
+  std::copy(decisions.begin(), decisions.end(), view.decision_table.begin());
+  read_words(tables, column_starts_at, view.column_starts);
+  read_words(tables, threshold_a_at, view.threshold_a);
+  read_words(tables, threshold_b_at, view.threshold_b);
+  for (std::size_t code = 0; code < view.item_table.size(); ++code) {
+    view.item_table[code] = static_cast<std::int16_t>(word_at(tables, item_table_at + 2 * code));
+  }
+  // Vantor 1's plunger and bucket are the other codes of each pair.
+  if (player == 0) {
+    std::swap(view.item_table[1], view.item_table[2]);
+    std::swap(view.item_table[4], view.item_table[5]);
+  }
+  for (std::size_t i = 0; i < 2; ++i) view.trap_mark[i] = byte_at(tables, trap_marks_at + 2 * i);
+}
+
+void copy_interiors(CpuView& view) {
+  std::copy_n(view.level_words.begin() + interior_first_row * level_columns, view.interior_words.size(),
+              view.interior_words.begin());
+}
+
+struct BandPlace {
+  std::int16_t row = 0;
+  std::int16_t col = 0;
+};
+
+// Row and entry of a slot inside the band of an outdoor screen; none when it lies elsewhere.
+std::optional<BandPlace> band_place(ByteView segment, std::uint16_t screen, std::uint32_t slot) {
+  if (screen > 9) return std::nullopt;
+  const std::size_t start = word_at(segment, band_starts_at + (screen & 0xE));
+  if (!in_bounds(segment, start, band_length)) return std::nullopt;
+  if (slot < start || slot >= start + band_length) return std::nullopt;
+  const std::size_t offset = slot - start;
+  return BandPlace{static_cast<std::int16_t>(offset / band_row_entries),
+                   static_cast<std::int16_t>(offset % band_row_entries)};
+}
+
+void place_in_band(CpuView& view, std::size_t i, std::optional<BandPlace> place) {
+  if (!place) {
+    view.row[i] = 2;
+    view.col[i] = i == 0 ? 50 : 60;
+    return;
+  }
+  view.row[i] = place->row;
+  view.col[i] = place->col;
+}
+
+void read_cells(CpuView& view, std::size_t i, ByteView segment, std::uint32_t slot) {
+  view.cell[i] = byte_at(segment, slot);
+  view.cell_before[i] = slot == 0 ? 0 : byte_at(segment, slot - 1);
+  view.cell_after[i] = byte_at(segment, std::size_t{slot} + 1);
+}
+
+std::int16_t carried_code(std::uint16_t carried) { return static_cast<std::int16_t>(carried); }
+
+void read_vantor(CpuView& view, const RoundState& state, std::size_t i) {
+  const VantorState& v = state.vantors[i];
+  view.x[i] = to_units(v.x);
+  view.y[i] = to_units(v.y);
+  view.visitors[i] = v.blank ? 1 : 0;
+  view.sink[i] = v.clip;
+  view.frozen[i] = v.frozen;
+  view.carried[i] = carried_code(v.carried);
+  view.heat[i] = v.heat;
+  view.pose[i] = v.pose_state;
+  view.kit[i] = v.kit;
+  view.dynamite[i] = v.dynamite;
+  view.screen[i] = v.screen;
+  view.cursor[i] = v.trap_cursor;
+  view.ground[i] = terrain_at(state, v.screen, view.x[i], view.y[i]).value_or(no_ground);
+  view.anim[i] = v.anim.has_value() || v.raised ? 1 : 0;
+  view.briefcase_owned[i] = v.briefcase_owned ? 1 : 0;
+  view.can_put_away[i] = can_put_away(state, i) ? 1 : 0;
+  view.trap[i] = v.trap_open ? 1 : 0;
+  view.latch[i] = v.stash_pending ? 1 : 0;
+  view.blocked[i] = v.blocked ? 1 : 0;
+
+  const ObjectSlot slot = current_slot(state, i);
+  if (!slot.valid) {
+    place_in_band(view, i, std::nullopt);
+    return;
+  }
+  place_in_band(view, i, band_place(state.objects, v.screen, slot.offset));
+  read_cells(view, i, state.objects, slot.offset);
+}
+
+}  // namespace
+
+std::uint16_t interior_word(const CpuView& view, std::uint16_t screen, std::size_t column) {
+  const std::size_t index = (screen / 2) * level_columns + column;
+  if (screen > 9 || column >= level_columns || index >= view.interior_words.size()) return 0;
+  return view.interior_words[index];
+}
+
+void read_round_tables(CpuView& view, const RoundState& state, std::size_t player) {
+  read_tables(view, pristine(state), player);
+}
+
+void refresh_view(CpuView& view, const RoundState& state) {
+  view.level_words = state.levels;
+  copy_interiors(view);
+  for (std::size_t i = 0; i < 2; ++i) read_vantor(view, state, i);
+  view.difficulty = std::min(state.difficulty, max_cpu_difficulty);
+  view.mask = state.mask;
+  view.clock = state.clock_secs;
+  view.fires = state.fires;
+  for (std::size_t k = 0; k < link_count; ++k) {
+    const Location& at = state.locations[k];
+    view.links[k] = {at.present, at.present ? at.screen : unknown_screen, at.row, at.entry};
+  }
+}
+
+CpuView view_of_round(const RoundState& state, std::size_t player) {
+  CpuView view;
+  read_round_tables(view, state, player);
+  refresh_view(view, state);
+  return view;
+}
+
+namespace {
+
+constexpr std::size_t dump_level_words = 0x24BE;
+constexpr std::size_t dump_difficulty = 0x31BF;
+
+std::uint16_t dump_difficulty_of(ByteView dump) {
+  const std::uint16_t word = word_at(dump, dump_difficulty);
+  return word < 8 ? static_cast<std::uint16_t>(word / 2) : max_cpu_difficulty;
+}
+
+void read_dump_vantor(CpuView& view, ByteView dump, std::size_t i) {
+  const std::size_t p = 2 * i;
+  view.x[i] = static_cast<std::int16_t>(word_at(dump, 0x329B + p));
+  view.y[i] = static_cast<std::int16_t>(word_at(dump, 0x3297 + p));
+  view.screen[i] = word_at(dump, 0x329F + p);
+  view.visitors[i] = word_at(dump, 0x2F7E + p);
+  view.sink[i] = word_at(dump, 0x2F68 + p);
+  view.frozen[i] = word_at(dump, 0x2F64 + p);
+  view.carried[i] = carried_code(word_at(dump, 0x2F2C + p));
+  view.heat[i] = word_at(dump, 0x2F58 + p);
+  view.pose[i] = word_at(dump, 0x32CF + p);
+  view.kit[i] = word_at(dump, 0x32A3 + p);
+  view.dynamite[i] = word_at(dump, 0x330F + p);
+  view.ground[i] = word_at(dump, 0x2FAA + p);
+  view.cursor[i] = word_at(dump, 0x2F3C + p);
+  view.anim[i] = flag_at(dump, 0x2F18 + p);
+  view.briefcase_owned[i] = flag_at(dump, 0x2F8A + p);
+  view.trap[i] = flag_at(dump, 0x2F38 + p);
+  view.latch[i] = flag_at(dump, 0x2F28 + p);
+  view.blocked[i] = flag_at(dump, 0x2FA4 + p);
+  view.can_put_away[i] = 1;
+  view.trap_mark[i] = byte_at(dump, trap_marks_at + p);
+
+  const std::uint16_t slot = word_at(dump, 0x32D7 + p);
+  place_in_band(view, i, band_place(dump, view.screen[i], slot));
+  read_cells(view, i, dump, slot);
+}
+
+}  // namespace
+
+CpuView view_of_dump(ByteView dump, ByteView image, std::size_t player) {
+  CpuView view;
+  read_tables(view, slice(image, ds_image_offset, ds_length), player);
+  read_words(dump, dump_level_words, view.level_words);
+  copy_interiors(view);
+  // The dump keeps its own copy of the column starts right after the level table.
+  read_words(dump, dump_level_words + 2 * level_word_count, view.column_starts);
+  for (std::size_t i = 0; i < 2; ++i) read_dump_vantor(view, dump, i);
+  view.difficulty = dump_difficulty_of(dump);
+  view.mask = word_at(dump, 0x2EB8);
+  view.clock = word_at(dump, 0x324D);
+  view.fires = word_at(dump, 0x2FB0);
+  for (std::size_t k = 0; k < link_count; ++k) {
+    const std::uint16_t screen = word_at(dump, 0x3219 + 2 * k);
+    view.links[k] = {(screen & 0x8000) == 0, screen, byte_at(dump, 0x3205 + 2 * k), byte_at(dump, 0x320F + 2 * k)};
+  }
+  return view;
+}
+
+CpuPlayer computer_player_of_dump(ByteView dump, std::size_t player) {
+  const std::size_t p = 2 * player;
+  CpuPlayer cpu = new_computer_player(static_cast<std::uint16_t>(player), dump_difficulty_of(dump));
+  constexpr std::array<std::size_t, intent_count> intents_at = {0x2ECE, 0x2ED2, 0x2EDA, 0x2EC6, 0x2ED6, 0x2ECA};
+  for (std::size_t k = 0; k < intent_count; ++k) {
+    cpu.intents[k] = static_cast<std::int16_t>(word_at(dump, intents_at[k] + p));
+  }
+  cpu.countdown = static_cast<std::int16_t>(word_at(dump, 0x3243));
+  cpu.action = word_at(dump, 0x2F90);
+  cpu.slot = word_at(dump, 0x2F96 + p);
+  cpu.take_direct = static_cast<std::int16_t>(word_at(dump, 0x2F9C));
+  cpu.dodge_counter = word_at(dump, 0x2FA2);
+  cpu.cooldown = static_cast<std::int16_t>(word_at(dump, 0x2F94));
+  cpu.found = word_at(dump, 0x2FA8);
+  cpu.hold = word_at(dump, 0x2F88);
+  return cpu;
+}
+
+}  // namespace nivolt
