@@ -1,0 +1,60 @@
+// A whole sandbox round through the headless round runner, as a developer trace run asks for it:
+// five minutes on the clock at the default pace (78,000 ticks), both vantors played by the
+// computer, a JSON state line every game frame and the CSV trace written to a file.
+// "realtime_x" is how many times faster than the game's own 240 ticks a second the run goes.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/round_runner.hpp"
+#include "sandbox/sandbox.hpp"
+
+namespace {
+
+constexpr std::uint64_t round_ticks = 78'000;  // 300 s x 240 + 6,000 ticks of slack after the clock
+constexpr double ticks_per_second = 240.0;
+
+std::filesystem::path scratch_folder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "nivolt-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  return pattern;
+}
+
+void BM_RunnerWholeRoundWithTraceAndStates(benchmark::State& bench) {
+  const nivolt::Bytes image = nivolt::sandbox::make_vantor_exe();
+  const std::filesystem::path folder = scratch_folder();
+  nivolt::RoundSetup setup;
+  setup.island = 0;
+  setup.players = 2;
+  setup.clock = 300;
+  setup.cpu1 = true;
+  setup.cpu2 = true;
+  const nivolt::InputRuns inputs = nivolt::no_input(round_ticks);
+  nivolt::RunnerRequest request;
+  request.state_every = nivolt::EveryTicks{26, folder / "s.jsonl"};
+  request.trace = folder / "t.csv";
+  request.end_suffix = true;
+  const nivolt::RunnerInput input{.executable = image, .setup = setup, .inputs = inputs, .surround = {}};
+
+  for (auto _ : bench) {
+    auto lines = nivolt::run_round(input, request);
+    if (!lines) {
+      bench.SkipWithError(lines.error().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  const double game_seconds = static_cast<double>(round_ticks) / ticks_per_second;
+  bench.counters["realtime_x"] =
+      benchmark::Counter(game_seconds * static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
+  bench.SetItemsProcessed(static_cast<std::int64_t>(bench.iterations() * round_ticks));
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RunnerWholeRoundWithTraceAndStates)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include "app/round_runner.hpp"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/console.hpp"
+#include "app/layout_lines.hpp"
+#include "app/object_dump.hpp"
+#include "app/output_text.hpp"
+#include "app/retreat_keys.hpp"
+#include "app/trace_csv.hpp"
+#include "cpu/attach.hpp"
+#include "engine/round.hpp"
+#include "engine/state_line.hpp"
+#include "render/bmp.hpp"
+#include "render/round_frame.hpp"
+#include "util/files.hpp"
+
+namespace nivolt {
+
+namespace {
+
+using Status = std::expected<void, std::string>;
+
+// The part of the live segment a --demo-ds snapshot holds: the game's variables.
+constexpr std::size_t snapshot_start = 0x2400;
+constexpr std::size_t snapshot_length = 0x3420 - snapshot_start;
+
+// Room made up front for the texts a run collects, so a long run does not copy them over and
+// over as they grow; beyond this they grow as needed.
+constexpr std::uint64_t reserved_bytes = std::uint64_t{64} << 20;
+constexpr std::size_t trace_row_estimate = 128;
+constexpr std::size_t state_line_estimate = 2048;
+
+// A folder that is created the first time something goes into it.
+struct OutputFolder {
+  std::filesystem::path path;
+  bool made = false;
+
+  Status ensure() {
+    if (made) return {};
+    auto created = create_folders(path);
+    if (created) made = true;
+    return created;
+  }
+};
+
+// What the ticks write as they go, and the buffers written whole at the end.
+struct TickOutputs {
+  const RunnerRequest& request;
+  std::string csv;
+  std::string state_lines;
+  std::uint64_t state_line_count = 0;
+  std::optional<OutputFolder> snapshots;
+  std::optional<OutputFolder> pictures;
+  std::uint64_t written = 0;  // snapshots and pictures, for the summary
+
+  explicit TickOutputs(const RunnerRequest& request_in) : request(request_in) {
+    if (request.demo_ds) snapshots = OutputFolder{*request.demo_ds};
+    if (shooting()) pictures = OutputFolder{request.shot_every->path};
+    if (request.trace) csv = trace_csv_header;
+  }
+
+  bool shooting() const { return request.shot_every && request.shot_every->ticks != 0; }
+};
+
+void reserve_outputs(TickOutputs& outputs, std::uint64_t ticks) {
+  const RunnerRequest& request = outputs.request;
+  const auto room = [](std::uint64_t lines, std::size_t line_bytes) {
+    return static_cast<std::size_t>(std::min(lines, reserved_bytes / line_bytes) * line_bytes);
+  };
+  if (request.trace) reserve_output(outputs.csv, room(ticks, trace_row_estimate));
+  if (request.state_every && request.state_every->ticks != 0) {
+    reserve_output(outputs.state_lines, room(ticks / request.state_every->ticks, state_line_estimate));
+  }
+}
+
+// Writes an output file whole, creating the folder it goes into when that does not exist yet.
+Status write_output(const std::filesystem::path& path, ByteView bytes) {
+  const std::filesystem::path folder = path.parent_path();
+  std::error_code ignored;
+  if (!folder.empty() && !std::filesystem::exists(folder, ignored)) {
+    if (auto made = create_folders(folder); !made) return made;
+  }
+  return write_file(path, bytes);
+}
+
+Status write_output(const std::filesystem::path& path, std::string_view text) {
+  return write_output(path, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool every(std::uint64_t tick, std::uint32_t interval) { return interval != 0 && tick % interval == 0; }
+
+Status write_picture(const RoundState& state, const std::filesystem::path& path, bool markers) {
+  return write_output(path, build_bmp(compose_round_frame(state, markers), palette_1));
+}
+
+Status write_snapshot(const RoundState& state, OutputFolder& folder) {
+  if (auto made = folder.ensure(); !made) return made;
+  return write_file(folder.path / fmt::format("f{:05}.bin", state.game_frame),
+                    slice(state.objects, snapshot_start, snapshot_length));
+}
+
+Status write_tick_picture(const RoundState& state, OutputFolder& folder, std::uint64_t tick, bool markers) {
+  if (auto made = folder.ensure(); !made) return made;
+  return write_picture(state, trace_frame_path(folder.path, tick), markers);
+}
+
+// Steps c to g of one tick, after the round has advanced.
+Status record_tick(const RoundState& state, TickOutputs& outputs, std::uint64_t tick, bool frame_done) {
+  const RunnerRequest& request = outputs.request;
+  if (request.sound_dump) write_speaker_trace(*request.sound_dump, tick, state.speaker);
+  if (request.state_every && every(tick, request.state_every->ticks)) {
+    outputs.state_lines += state_line(state);
+    ++outputs.state_line_count;
+  }
+  if (request.trace) append_trace_row(outputs.csv, state, tick, frame_done);
+  if (outputs.snapshots && frame_done) {
+    if (auto written = write_snapshot(state, *outputs.snapshots); !written) return written;
+    ++outputs.written;
+  }
+  if (outputs.pictures && every(tick, request.shot_every->ticks)) {
+    if (auto written = write_tick_picture(state, *outputs.pictures, tick, request.marker); !written) return written;
+    ++outputs.written;
+  }
+  return {};
+}
+
+Status play_ticks(RoundState& state, std::span<const InputRun> inputs, std::uint64_t ticks, TickOutputs& outputs) {
+  const RunnerRequest& request = outputs.request;
+  const std::size_t retreating = retreating_vantor(state.computer_wanted[0]);
+  InputCursor cursor{inputs};
+  for (std::uint64_t played = 0; played < ticks; ++played) {
+    const std::uint64_t tick = played + 1;
+    const std::optional<TickKeys> listed = cursor.next();
+    const TickKeys keys = request.retreat ? retreat_keys(state, retreating, tick) : listed.value_or(TickKeys{});
+    const bool frame_done = nivolt::tick(state, keys);
+    if (auto recorded = record_tick(state, outputs, tick, frame_done); !recorded)
+      return std::unexpected(recorded.error());
+  }
+  return {};
+}
+
+std::string levels_bytes(const LevelTable& levels) {
+  std::string bytes;
+  bytes.reserve(2 * levels.size());
+  for (const std::uint16_t word : levels) {
+    bytes.push_back(static_cast<char>(word & 0xFF));
+    bytes.push_back(static_cast<char>(word >> 8));
+  }
+  return bytes;
+}
+
+const char* phase_word(Phase phase) { return phase == Phase::over ? "Over" : "Playing"; }
+
+std::string end_word(EndReason reason) {
+  switch (reason) {
+    case EndReason::clock:
+      return "Some(Clock)";
+    case EndReason::launch:
+      return "Some(Launch)";
+    case EndReason::both_out:
+      return "Some(BothOut)";
+    case EndReason::none:
+      break;
+  }
+  return "None";
+}
+
+std::string summary_line(const RoundState& state, std::uint64_t written, bool end_suffix) {
+  const VantorState& first = state.vantors[0];
+  std::string line =
+      fmt::format("engine: island {} players {} ticks {} clock {}s phase {} screen {} x {} y {} map_x {} shots {}",
+                  state.world.island + 1, state.players, state.tick, state.clock_secs, phase_word(state.phase),
+                  first.screen, to_units(first.x), to_units(first.y), first.map_x, written);
+  if (end_suffix) line += fmt::format(" end {} end_tick {}", end_word(state.end_reason), state.end_tick);
+  return line;
+}
+
+// Everything after the last tick, in its order; the lines are appended to `lines`.
+Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks, std::vector<std::string>& lines) {
+  const RunnerRequest& request = outputs.request;
+  if (outputs.pictures) {
+    if (auto written = write_tick_picture(state, *outputs.pictures, ticks, request.marker); !written) return written;
+  }
+  if (request.trace) {
+    if (auto written = write_output(*request.trace, outputs.csv); !written) return written;
+    lines.push_back(fmt::format("wrote {}", request.trace->string()));
+  }
+  if (request.state_every) {
+    if (auto written = write_output(request.state_every->path, outputs.state_lines); !written) return written;
+    lines.push_back(
+        fmt::format("wrote {} ({} state line(s))", request.state_every->path.string(), outputs.state_line_count));
+  }
+  if (request.levels_out) {
+    if (auto written = write_output(*request.levels_out, levels_bytes(state.world.level_words)); !written)
+      return written;
+    lines.push_back(fmt::format("wrote {} (10 x 12 level words)", request.levels_out->string()));
+  }
+  if (request.shot) {
+    if (auto written = write_picture(state, *request.shot, request.marker); !written) return written;
+    lines.push_back(fmt::format("wrote {}", request.shot->string()));
+  }
+  if (request.state) {
+    if (auto written = write_output(*request.state, state_line(state)); !written) return written;
+    lines.push_back(fmt::format("wrote {}", request.state->string()));
+  }
+  if (request.dump_objects) {
+    for (std::string& line : object_dump_lines(state)) lines.push_back(std::move(line));
+  }
+  lines.push_back(summary_line(state, outputs.written, request.end_suffix));
+  return {};
+}
+
+}  // namespace
+
+std::uint64_t ticks_to_play(std::span<const InputRun> inputs, std::optional<std::uint64_t> upto) {
+  const std::uint64_t listed = total_ticks(inputs);
+  if (upto && listed >= *upto) return *upto;
+  return listed;
+}
+
+std::expected<std::vector<std::string>, std::string> run_round(const RunnerInput& input, const RunnerRequest& request) {
+  auto set_up = set_up_round(input.executable, input.setup, verbose.load());
+  if (!set_up) return std::unexpected(std::move(set_up.error()));
+  RoundState& state = *set_up;
+  attach_computer_players(state);
+  state.surround = input.surround;
+
+  std::vector<std::string> lines;
+  if (request.layout) lines = layout_lines(state);
+  if (request.dump_check) {
+    auto checked = run_dump_check(state, *request.dump_check);
+    if (!checked) return std::unexpected(std::move(checked.error()));
+    for (std::string& line : *checked) lines.push_back(std::move(line));
+    return lines;
+  }
+
+  TickOutputs outputs(request);
+  const std::uint64_t ticks = ticks_to_play(input.inputs, request.upto);
+  reserve_outputs(outputs, ticks);
+  if (auto played = play_ticks(state, input.inputs, ticks, outputs); !played) return std::unexpected(played.error());
+  if (auto finished = finish(state, outputs, ticks, lines); !finished) return std::unexpected(finished.error());
+  return lines;
+}
+
+}  // namespace nivolt

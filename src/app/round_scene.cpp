@@ -1,0 +1,131 @@
+#include "app/round_scene.hpp"
+
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/speaker_trace.hpp"
+#include "engine/world.hpp"
+#include "frontend/demo_stream.hpp"
+#include "originals/data_dir.hpp"
+#include "render/surround.hpp"
+
+namespace nivolt {
+
+namespace {
+
+// The recording's game-frame rate as the demo line states it.
+constexpr double demo_frames_per_second = 9.23;
+// The constant DX the recording's placement was made with, high byte first.
+constexpr std::uint8_t demo_dx_high = 0x77;
+constexpr std::uint8_t demo_dx_low = 0x0d;
+
+std::optional<std::filesystem::path> as_path(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return std::filesystem::path(*text);
+}
+
+std::uint64_t saturating_ticks(std::uint64_t frames, std::uint32_t ticks_per_frame) {
+  if (ticks_per_frame != 0 && frames > std::numeric_limits<std::uint64_t>::max() / ticks_per_frame) {
+    return std::numeric_limits<std::uint64_t>::max();
+  }
+  return frames * ticks_per_frame;
+}
+
+std::uint16_t island_one_clock(const Bytes& executable) {
+  const auto world = build_world(executable, 0);
+  return world ? world->clock_seconds : 0;
+}
+
+// Turns the run into the demo round; the status to exit with when the stream is unusable.
+std::optional<int> prepare_demo(const Options& options, const Bytes& executable,
+                                const std::filesystem::path& originals_folder, RoundSetup& setup, InputRuns& inputs) {
+  auto loaded = load_demo_file(originals_folder);
+  if (!loaded) {
+    fmt::print(stderr, "{}\n", loaded.error());
+    return 4;
+  }
+  if (loaded->stream.empty()) {
+    fmt::print(stderr, "{}: no frames in the demo stream\n", loaded->path.string());
+    return 4;
+  }
+  const std::size_t words = loaded->stream.size();
+  fmt::print("{}\n", headless_demo_line(words, island_one_clock(executable)));
+  std::fflush(stdout);
+  setup = demo_setup(setup, std::move(loaded->stream));
+  const std::uint64_t frames = options.demo_frames ? *options.demo_frames : words;
+  inputs = no_input(saturating_ticks(frames, setup.ticks_per_frame));
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string headless_demo_line(std::size_t words, std::uint16_t island_clock) {
+  return fmt::format(
+      "nivolt: demo — island 1, site SHOW, {} recorded frames ({} s of input at 9.23 frames a second), clock {} s, "
+      "placement state {:#06x} / DX 0x{:02x}{:02x}",
+      words, static_cast<double>(words) / demo_frames_per_second, island_clock, demo_obj_state, demo_dx_high,
+      demo_dx_low);
+}
+
+RunnerRequest runner_request(const Options& options) {
+  RunnerRequest request;
+  request.upto = options.upto;
+  request.layout = options.layout;
+  if (options.ds) {
+    request.dump_check = DumpCheckRequest{.dump = *options.ds,
+                                          .lift_blocks = options.lift_blocks,
+                                          .check_engine = options.check_engine,
+                                          .strip_out = as_path(options.strip_out)};
+  }
+  request.retreat = options.retreat;
+  if (options.state_every) request.state_every = EveryTicks{*options.state_every, options.state_every_path};
+  request.trace = as_path(options.trace);
+  request.demo_ds = as_path(options.demo_ds);
+  if (options.shot_every) request.shot_every = EveryTicks{*options.shot_every, options.shot_every_folder};
+  request.levels_out = as_path(options.levels_out);
+  request.shot = as_path(options.shot);
+  request.state = as_path(options.state);
+  request.dump_objects = options.dump_objects;
+  request.marker = options.marker;
+  request.end_suffix = options.cpu1 || options.cpu2;
+  return request;
+}
+
+int run_headless_round(const Options& options, const Bytes& executable, RoundSetup setup, const InputRuns& inputs,
+                       const std::filesystem::path& originals_folder) {
+  InputRuns demo_inputs;
+  if (options.demo) {
+    if (const auto status = prepare_demo(options, executable, originals_folder, setup, demo_inputs)) return *status;
+  }
+  const InputRuns& played = options.demo ? demo_inputs : inputs;
+
+  RunnerRequest request = runner_request(options);
+  std::optional<SpeakerTrace> sound;
+  if (options.sound_dump) {
+    auto opened = open_speaker_trace(*options.sound_dump);
+    if (!opened) {
+      fmt::print(stderr, "{}\n", opened.error());
+      return 2;
+    }
+    sound = std::move(*opened);
+    request.sound_dump = &*sound;
+  }
+
+  const RunnerInput input{.executable = executable,
+                          .setup = setup,
+                          .inputs = played,
+                          .surround = load_surround(originals_folder, built_in_source_dir())};
+  const auto lines = run_round(input, request);
+  if (sound) close_speaker_trace(*sound);
+  if (!lines) {
+    fmt::print(stderr, "{}\n", lines.error());
+    return 6;
+  }
+  for (const std::string& line : *lines) fmt::print("{}\n", line);
+  return 0;
+}
+
+}  // namespace nivolt

@@ -1,0 +1,28 @@
+#pragma once
+// The headless round scene: an optional demo round, then the round runner with the run's
+// inputs, its lines printed on standard output.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/input_script.hpp"
+#include "app/options.hpp"
+#include "app/round_runner.hpp"
+#include "engine/round_setup.hpp"
+#include "util/bytes.hpp"
+
+namespace nivolt {
+
+// "nivolt: demo — island 1, site SHOW, ..." for a stream of `words` words, without a line end.
+std::string headless_demo_line(std::size_t words, std::uint16_t island_clock);
+
+// The runner's request as the command line asks for it; the speaker trace is left to the caller.
+RunnerRequest runner_request(const Options& options);
+
+// Runs the scene and returns the exit status: 0, 2 (the speaker trace cannot be created),
+// 4 (--demo without a usable stream) or 6 (the runner failed). Messages go to standard error.
+int run_headless_round(const Options& options, const Bytes& executable, RoundSetup setup, const InputRuns& inputs,
+                       const std::filesystem::path& originals_folder);
+
+}  // namespace nivolt
