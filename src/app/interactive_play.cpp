@@ -1,0 +1,200 @@
+#include "app/interactive_play.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/console.hpp"
+#include "app/round_setup_from_options.hpp"
+#include "engine/speaker_trace.hpp"
+#include "frontend/demo_stream.hpp"
+#include "frontend/intro_player.hpp"
+#include "frontend/play_loop.hpp"
+#include "frontend/selector_state.hpp"
+#include "intro/intro_state.hpp"
+#include "originals/data_dir.hpp"
+#include "originals/executable_image.hpp"
+#include "frontend/selector_view.hpp"
+#include "render/selector_draw.hpp"
+#include "render/selector_inputs.hpp"
+#include "render/surround.hpp"
+
+namespace nivolt {
+
+namespace {
+
+constexpr int status_trace = 2;
+constexpr int status_files = 3;
+constexpr int status_selector = 5;
+constexpr int status_play = 7;
+
+// A step that failed has already said why; this is the status to exit with.
+template <typename T>
+using Step = std::expected<T, int>;
+
+Step<IntroState> load_intro_engine(const std::filesystem::path& folder) {
+  auto intro = load_intro(folder);
+  if (intro) return std::move(*intro);
+  if (std::filesystem::is_regular_file(folder / "TITLE.DAT")) {
+    report(fmt::format("cannot run the intro engine: {}", intro.error()));
+  } else {
+    const std::filesystem::path looked_in[] = {folder};
+    report2(not_found_console_text(read_user_environment(), looked_in),
+            not_found_box_text(read_user_environment(), looked_in));
+  }
+  return std::unexpected(status_files);
+}
+
+Step<SelectorInputs> load_selector(const std::filesystem::path& folder) {
+  auto inputs = load_selector_inputs(folder);
+  std::string problem;
+  if (!inputs) {
+    problem = inputs.error();
+  } else if (!draw_selector(*inputs, SelectorState{})) {
+    problem = "the selector's own draw code refused the default state";
+  }
+  if (problem.empty()) return std::move(*inputs);
+  report2(fmt::format("{}\n(the selector is drawn from vantor.exe + TRAP.PIC: {})", folder.string(), problem),
+          fmt::format("nivolt could not draw the setup screen.\n\n{}", problem));
+  return std::unexpected(status_selector);
+}
+
+Step<Bytes> read_executable(const std::filesystem::path& folder) {
+  auto image = load_executable_image(folder);
+  if (image) return std::move(*image);
+  const ImageLoadError& failure = image.error();
+  const std::string error = failure.error.empty() ? std::string(std::strerror(ENOENT)) : failure.error;
+  report2(fmt::format("{}: {}", failure.path.string(), error),
+          fmt::format("nivolt could not read vantor.exe from your copy of the game.\n\n{}\n{}\n\n"
+                      "Run the nivolt installer again, or choose your game folder in it.",
+                      failure.path.string(), error));
+  return std::unexpected(status_files);
+}
+
+Step<Window> open_window(const Options& options, const Platform& platform) {
+  if (console_detached && !verbose) release_console();
+  auto window = platform.open_window
+                    ? platform.open_window(window_title, options.scale)
+                    : std::expected<Window, std::string>(std::unexpected("no window on this platform"));
+  if (window) return std::move(*window);
+  report2(fmt::format("nivolt: SDL could not open a window: {}. Is a display available?\nnivolt: set DISPLAY (X11) or "
+                      "WAYLAND_DISPLAY (Wayland) and make sure the SDL2 video backends are installed (Debian/Ubuntu: "
+                      "libsdl2-2.0-0). On a machine with no display, the headless modes need no window: `nivolt "
+                      "--scene setup --shot FILE`.",
+                      window.error()),
+          fmt::format("nivolt could not open its window, so the game cannot start.\n\n{}\n\nIf another full-screen "
+                      "program is running, close it and try again. If this keeps happening, restart the computer and "
+                      "update your graphics driver.",
+                      window.error()));
+  return std::unexpected(status_play);
+}
+
+SelectorState selector_from_options(const Options& options) {
+  return initial_selector_state(SelectorStart{.island = options.island,
+                                              .launch = options.launch,
+                                              .players = options.players,
+                                              .difficulty = options.difficulty,
+                                              .cursor = options.cursor,
+                                              .go = options.go});
+}
+
+// The steps both interactive branches end with: the seeding note, the speaker trace,
+// the demo stream, and the play loop.
+int play(const InteractiveRun& run, Window& window, const Platform& platform, SelectorState& selector,
+         SelectorInputs selector_inputs, Bytes exe_image, const RoundSetup& setup, bool go) {
+  const Options& options = run.options;
+  if (run.clock_seeding && verbose) {
+    fmt::print(
+        "nivolt: item placement seeded from the DOS clock (int 21h ah=2ch), sampled once per round — a fresh layout "
+        "on every GO! and every restart; `--seed N` pins it\n");
+  }
+  std::optional<SpeakerTrace> trace;
+  if (options.sound_dump) {
+    auto opened = open_speaker_trace(*options.sound_dump);
+    if (!opened) {
+      fmt::print(stderr, "{}\n", opened.error());
+      return status_trace;
+    }
+    trace = std::move(*opened);
+  }
+  std::optional<DemoStream> demo;
+  if (auto loaded = load_demo(run.originals_folder)) {
+    demo = std::move(*loaded);
+  } else if (verbose) {
+    fmt::print(stderr, "nivolt: {} — the panel's idle timeout is inert\n", loaded.error());
+  }
+  if (verbose && run.panel_auto && !demo) {
+    fmt::print("nivolt: no demo stream — a finished round will wait on the panel\n");
+  }
+  std::fflush(stdout);
+
+  PlaySettings settings;
+  settings.base_setup = setup;
+  settings.exe_image = std::move(exe_image);
+  settings.marker = options.marker;
+  settings.go = go;
+  settings.sound_on = options.sound;
+  settings.panel_auto = run.panel_auto;
+  settings.demo = std::move(demo);
+  settings.trace = trace ? &*trace : nullptr;
+  settings.surround = load_surround(run.originals_folder, development_originals_dir(built_in_source_dir()));
+  settings.verbose = verbose;
+  settings.draw_selector = [inputs = std::move(selector_inputs)](const SelectorState& state) {
+    return draw_selector(inputs, state);
+  };
+  const auto played = run_play(window, platform.open_speaker, selector, settings);
+  if (trace) close_speaker_trace(*trace);
+  if (!played) {
+    report(played.error());
+    return status_play;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run_interactive_play(const InteractiveRun& run, const Platform& platform) {
+  const Options& options = run.options;
+  auto intro = load_intro_engine(run.originals_folder);
+  if (!intro) return intro.error();
+  auto selector_inputs = load_selector(run.originals_folder);
+  if (!selector_inputs) return selector_inputs.error();
+  SelectorState selector = selector_from_options(options);
+  auto exe_image = read_executable(run.originals_folder);
+  if (!exe_image) return exe_image.error();
+  auto window = open_window(options, platform);
+  if (!window) return window.error();
+
+  const RoundSetup setup =
+      round_setup_from_selector(options, run.clock_seeding,
+                                SelectorChoice{.island = selector.island,
+                                               .launch_show = selector.launch_show,
+                                               .two_players = selector.two_players,
+                                               .difficulty = static_cast<std::uint16_t>(selector.difficulty)});
+  const auto outcome =
+      play_intro(*window, intro_engine(*intro), setup.ticks_per_frame, Narrator{.verbose = verbose, .print = {}});
+  if (!outcome) {
+    report(outcome.error());
+    return status_play;
+  }
+  if (*outcome == IntroOutcome::window_closed) return 0;
+  *intro = IntroState{};  // the intro's memory is not needed any more
+
+  return play(run, *window, platform, selector, std::move(*selector_inputs), std::move(*exe_image), setup, options.go);
+}
+
+int run_interactive_round(const InteractiveRun& run, Bytes exe_image, const RoundSetup& setup,
+                          const Platform& platform) {
+  auto selector_inputs = load_selector(run.originals_folder);
+  if (!selector_inputs) return selector_inputs.error();
+  auto window = open_window(run.options, platform);
+  if (!window) return window.error();
+  SelectorState selector = selector_from_options(run.options);
+  return play(run, *window, platform, selector, std::move(*selector_inputs), std::move(exe_image), setup, true);
+}
+
+}  // namespace nivolt

@@ -1,0 +1,28 @@
+#pragma once
+// What interactive play needs from the machine: a window and a speaker. Start-up is
+// handed the real one by the program's entry; tests hand it scripted ones.
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontend/speaker.hpp"
+#include "frontend/window.hpp"
+
+namespace nivolt {
+
+struct Platform {
+  // Opens the window with the title and scale (clamped to 1..8); the error is the text
+  // of the step that failed, e.g. "SDL window: {error}".
+  std::function<std::expected<Window, std::string>(std::string_view title, int scale)> open_window;
+  OpenSpeaker open_speaker;
+};
+
+// The real platform and its two halves; defined only in the program (they talk to SDL).
+Platform sdl_platform();
+std::expected<Window, std::string> open_sdl_window(std::string_view title, int scale);
+std::optional<SpeakerLine> open_sdl_speaker();
+
+}  // namespace nivolt

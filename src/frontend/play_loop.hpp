@@ -1,0 +1,54 @@
+#pragma once
+// The interactive game after the intro: one loop, once per tick, that moves between the
+// setup selector and a round until the player quits.
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/round_setup.hpp"
+#include "engine/speaker_trace.hpp"
+#include "frontend/selector_state.hpp"
+#include "frontend/speaker.hpp"
+#include "frontend/window.hpp"
+#include "render/frame.hpp"
+#include "util/bytes.hpp"
+
+namespace nivolt {
+
+// Draws the selector's picture for a state; nothing when it cannot be drawn.
+using DrawSelector = std::function<std::optional<Frame>(const SelectorState&)>;
+// The set-up of a round started with GO!, from the run's set-up and the selector.
+using GoSetup = std::function<RoundSetup(const RoundSetup& base_setup, const SelectorState& selector)>;
+
+struct PlaySettings {
+  RoundSetup base_setup;  // never changed by the loop
+  Bytes exe_image;        // vantor.exe; every round gets its own copy
+  bool marker = false;    // vantor markers; F1 toggles them
+  bool go = false;        // start in a round made from base_setup, skipping the selector
+  bool sound_on = true;
+  bool panel_auto = false;  // the idle selector starts the attract demo
+  std::optional<DemoStream> demo;
+  SpeakerTrace* trace = nullptr;  // --sound-dump, or none
+  std::optional<Bytes> surround;  // the play screen around the views
+  bool verbose = false;
+  DrawSelector draw_selector;
+  GoSetup go_setup;                             // setup_for_go when empty
+  std::function<void(std::string_view)> print;  // informational lines; stdout when empty
+  std::filesystem::path shot_folder;            // F2 screenshots; the current folder when empty
+};
+
+// The run's set-up with the selector's island, launch site and difficulty, both vantors
+// in play, and the computer on vantor 2 when the selector is set to one player.
+RoundSetup setup_for_go(const RoundSetup& base_setup, const SelectorState& selector);
+
+// Runs until Escape on the selector or the window is closed (success), or until a round
+// cannot be created, a frame cannot be presented or a screenshot cannot be written.
+// The speaker is opened before the first tick when sound is on.
+std::expected<void, std::string> run_play(Window& window, const OpenSpeaker& open_speaker, SelectorState& selector,
+                                          const PlaySettings& settings);
+
+}  // namespace nivolt

@@ -1,0 +1,111 @@
+// Interactive start-up with a scripted platform: the exit status and messages of each
+// way an interactive run can end, without a real window.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/startup.hpp"
+#include "frontend/fake_window.hpp"
+#include "render/palette.hpp"
+#include "sandbox/sandbox.hpp"
+#include "test_support/temp_dir.hpp"
+
+namespace nivolt {
+namespace {
+
+using testing::FakeWindow;
+using ::testing::HasSubstr;
+
+struct InteractiveStart : ::testing::Test {
+  TempDir game;
+  FakeWindow fake;
+  std::string window_error;  // non-empty: opening the window fails with it
+  std::string opened_title;
+  int opened_scale = 0;
+  std::string out;
+  std::string err;
+
+  void SetUp() override { ASSERT_TRUE(sandbox::write_game(game.path())); }
+
+  Platform platform() {
+    return Platform{
+        .open_window = [this](std::string_view title, int scale) -> std::expected<Window, std::string> {
+          if (!window_error.empty()) return std::unexpected(window_error);
+          opened_title = title;
+          opened_scale = scale;
+          return fake.window(scale);
+        },
+        .open_speaker = [] { return std::optional<SpeakerLine>{}; },
+    };
+  }
+
+  int start(std::vector<std::string> args) {
+    args.insert(args.end(), {"--assets", game.path().string(), "--no-verify"});
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = run_startup(args, platform());
+    out = ::testing::internal::GetCapturedStdout();
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+};
+
+TEST_F(InteractiveStart, AWindowThatCannotOpenEndsWithStatus7AndTheAdvice) {
+  window_error = "SDL window: no room";
+  EXPECT_EQ(start({}), 7);
+  EXPECT_THAT(err, HasSubstr("nivolt: SDL could not open a window: SDL window: no room. Is a display available?\n"
+                             "nivolt: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland)"));
+  EXPECT_THAT(err, HasSubstr("`nivolt --scene setup --shot FILE`.\n"));
+}
+
+TEST_F(InteractiveStart, ClosingTheWindowDuringTheIntroEndsWithSuccessBeforeTheSelector) {
+  fake.idle(10).close();
+  EXPECT_EQ(start({"--scale", "2"}), 0);
+  EXPECT_EQ(opened_title, "nivolt — Brimfrost");
+  EXPECT_EQ(opened_scale, 2);
+  ASSERT_EQ(fake.presented.size(), 1u);  // the card only
+  EXPECT_EQ(fake.presented[0].palette, palette_0);
+}
+
+TEST_F(InteractiveStart, SkippingTheIntroLeadsToTheSelectorAndEscapeEndsWithSuccess) {
+  fake.press({"return"}).idle(8).press({"escape"});
+  EXPECT_EQ(start({"-v"}), 0);
+  EXPECT_THAT(out, HasSubstr("nivolt: intro skipped\n"));
+  EXPECT_THAT(out, HasSubstr("nivolt: setup selector — arrows move"));
+  ASSERT_GE(fake.presented.size(), 2u);
+  EXPECT_EQ(fake.presented.back().palette, palette_1);
+}
+
+TEST_F(InteractiveStart, APresentFailureEndsWithStatus7) {
+  fake.present_error = "texture upload: device lost";
+  EXPECT_EQ(start({}), 7);
+  EXPECT_THAT(err, HasSubstr("texture upload: device lost\n"));
+}
+
+TEST_F(InteractiveStart, ASpeakerTraceThatCannotBeCreatedEndsWithStatus2) {
+  fake.press({"return"}).idle(8).press({"escape"});
+  const auto trace = game.path() / "missing" / "trace.csv";
+  EXPECT_EQ(start({"--play", "--sound-dump", trace.string()}), 2);
+  EXPECT_THAT(err, HasSubstr(trace.string() + ": "));
+}
+
+TEST_F(InteractiveStart, TheRoundSceneWithPlayStartsInTheRound) {
+  fake.idle(30).press({"escape"}).idle(3).press({"escape"});
+  EXPECT_EQ(start({"--scene", "round", "--play", "-v"}), 0);
+  EXPECT_THAT(out, HasSubstr("nivolt: starting the round directly (--go)\n"));
+  EXPECT_THAT(out, HasSubstr("nivolt: round abandoned (Escape) — back to the selector\n"));
+  EXPECT_THAT(out, ::testing::Not(HasSubstr("nivolt: intro")));
+}
+
+TEST_F(InteractiveStart, AMissingIntroFileEndsWithStatus3) {
+  std::filesystem::remove(game.path() / "TEXT2.DAT");
+  EXPECT_EQ(start({}), 3);
+  EXPECT_THAT(err, HasSubstr("cannot run the intro engine: "));
+  EXPECT_TRUE(fake.presented.empty());
+}
+
+}  // namespace
+}  // namespace nivolt

@@ -1,0 +1,332 @@
+#include "frontend/play_loop.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/fake_window.hpp"
+#include "test_support/sandbox_game.hpp"
+#include "test_support/temp_dir.hpp"
+
+namespace nivolt {
+namespace {
+
+using testing::FakeWindow;
+using testing::fire_held;
+using ::testing::HasSubstr;
+
+// One run of the loop against a scripted window, collecting what it said and showed.
+struct PlayFixture : ::testing::Test {
+  FakeWindow fake;
+  SelectorState selector;
+  PlaySettings settings;
+  std::vector<std::string> lines;
+  std::vector<std::size_t> line_polls;  // the poll count when each line was said
+  std::vector<SelectorState> drawn_selectors;
+  std::vector<RoundSetup> go_setups;
+  TempDir shots;
+
+  PlayFixture() {
+    settings.exe_image = sandbox_exe();
+    settings.verbose = true;
+    settings.sound_on = false;
+    settings.shot_folder = shots.path();
+    settings.print = [this](std::string_view line) {
+      lines.emplace_back(line);
+      line_polls.push_back(fake.polls);
+    };
+    settings.draw_selector = [this](const SelectorState& state) {
+      drawn_selectors.push_back(state);
+      Frame frame{};
+      frame.fill(state.cursor_zone);
+      return frame;
+    };
+    settings.go_setup = [this](const RoundSetup& base, const SelectorState& state) {
+      go_setups.push_back(setup_for_go(base, state));
+      return go_setups.back();
+    };
+  }
+
+  std::expected<void, std::string> play() {
+    Window window = fake.window();
+    return run_play(window, {}, selector, settings);
+  }
+
+  // The poll at which the first line containing the text was said; 0 when none was.
+  std::size_t said_at(std::string_view text) const {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].find(text) != std::string::npos) return line_polls[i];
+    }
+    return 0;
+  }
+  bool said(std::string_view text) const {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  }
+};
+
+TEST(SetupForGo, TakesTheSelectorsChoicesAndGivesVantorTwoToTheComputerForOnePlayer) {
+  RoundSetup base;
+  base.seed = 77;
+  const SelectorState one{.island = 4, .launch_show = true, .two_players = false, .difficulty = 3};
+  const RoundSetup setup = setup_for_go(base, one);
+  EXPECT_EQ(setup.island, 4u);
+  EXPECT_EQ(setup.players, 2u);
+  EXPECT_TRUE(setup.launch_show);
+  EXPECT_EQ(setup.difficulty, 3);
+  EXPECT_TRUE(setup.cpu2);
+  EXPECT_FALSE(setup.cpu1);
+  EXPECT_EQ(setup.seed, 77u);
+
+  SelectorState two = one;
+  two.two_players = true;
+  EXPECT_FALSE(setup_for_go(base, two).cpu2);
+}
+
+TEST_F(PlayFixture, GoStartsARoundWithTheSelectorsSettings) {
+  selector = {.island = 2, .launch_show = true, .two_players = false, .difficulty = 1, .cursor_zone = zone_go};
+  fake.press({"return"}).idle(60);
+  ASSERT_TRUE(play());
+  ASSERT_EQ(go_setups.size(), 1u);
+  EXPECT_EQ(go_setups[0].island, 2u);
+  EXPECT_TRUE(go_setups[0].cpu2);
+  EXPECT_EQ(said_at("nivolt: GO! island 3 2 player(s), launch site SHOW, "), 1u);
+  // The round draws once per game frame of 26 ticks, the first at the 26th tick.
+  ASSERT_GE(fake.presented_at_poll.size(), 2u);
+  EXPECT_EQ(fake.presented_at_poll[0], 27u);
+  EXPECT_EQ(fake.presented_at_poll[1], 53u);
+  EXPECT_TRUE(selector.started);
+}
+
+TEST_F(PlayFixture, EscapeInARoundReturnsToTheSelectorAsItWas) {
+  selector = {.island = 5, .cursor_zone = zone_go};
+  fake.press({"return"}).idle(30).press({"escape"}).idle(16);
+  ASSERT_TRUE(play());
+  EXPECT_TRUE(said("nivolt: round abandoned (Escape) — back to the selector\n"));
+  ASSERT_FALSE(drawn_selectors.empty());
+  const SelectorState& back = drawn_selectors.back();
+  EXPECT_EQ(back.cursor_zone, zone_go);
+  EXPECT_EQ(back.island, 5u);
+  EXPECT_FALSE(back.started);
+  EXPECT_FALSE(back.demo);
+}
+
+TEST_F(PlayFixture, EscapeInTheSelectorEndsThePlayWithSuccess) {
+  fake.idle(3).press({"escape"}).idle(100);
+  ASSERT_TRUE(play());
+  EXPECT_EQ(fake.polls, 4u);
+}
+
+TEST_F(PlayFixture, ClosingTheWindowEndsThePlayWithSuccessInARound) {
+  settings.go = true;
+  fake.idle(5).close().idle(100);
+  ASSERT_TRUE(play());
+  EXPECT_EQ(fake.polls, 6u);
+  EXPECT_TRUE(said("nivolt: starting the round directly (--go)\n"));
+}
+
+TEST_F(PlayFixture, SelectorKeysMoveTheSelectorAndRedrawAtOnce) {
+  fake.press({"down", "down", "p", "r", "f1"}).idle(2);
+  ASSERT_TRUE(play());
+  ASSERT_FALSE(drawn_selectors.empty());
+  EXPECT_EQ(drawn_selectors[0].cursor_zone, zone_go);
+  EXPECT_EQ(fake.presented_at_poll[0], 1u);
+  EXPECT_TRUE(said("nivolt: vantor marker on\n"));
+}
+
+TEST_F(PlayFixture, TheIdleSelectorIsRedrawnEveryEighthTick) {
+  fake.idle(24);
+  ASSERT_TRUE(play());
+  EXPECT_EQ(fake.presented_at_poll, (std::vector<std::size_t>{8, 16, 24}));
+}
+
+// Runs a round (one game frame per tick) in which vantor 1 starts with an item in hand
+// and R is pressed on the third tick, with the keys held then and for three ticks after,
+// then released; gives back whether vantor 1's hands changed after the restart. A fresh
+// fire press marks the item to be put away, which happens once fire is let go.
+bool hands_change_after_restart(const HeldKeys& held_at_restart, const HeldKeys& held_after) {
+  FakeWindow fake;
+  SelectorState selector;
+  PlaySettings settings;
+  settings.exe_image = sandbox_exe();
+  settings.sound_on = false;
+  settings.verbose = true;
+  settings.go = true;
+  settings.base_setup.ticks_given = true;
+  settings.base_setup.ticks_per_frame = 1;
+  settings.base_setup.carry = 1;
+  bool changed = false;
+  settings.print = [&](std::string_view line) {
+    if (fake.polls > 3 && line.starts_with("nivolt: items P1")) changed = true;
+  };
+  fake.idle(2).press({"r"}, held_at_restart).hold(held_after, 3).idle(9);
+  Window window = fake.window();
+  EXPECT_TRUE(run_play(window, {}, selector, settings));
+  return changed;
+}
+
+TEST(PlayRestart, FireHeldThroughARestartIsNotAFreshPress) {
+  EXPECT_FALSE(hands_change_after_restart({}, {}));
+  // A fresh press does show, so the last check can tell.
+  EXPECT_TRUE(hands_change_after_restart({}, fire_held()));
+  EXPECT_FALSE(hands_change_after_restart(fire_held(), fire_held()));
+}
+
+TEST_F(PlayFixture, F2InARoundSavesNumberedScreenshots) {
+  settings.go = true;
+  settings.base_setup.ticks_given = true;
+  settings.base_setup.ticks_per_frame = 1;
+  fake.idle(2).press({"f2"}).idle(1).press({"f2"}).press({"f2"}).idle(1);
+  ASSERT_TRUE(play());
+  for (const char* name : {"nivolt-shot-000.bmp", "nivolt-shot-001.bmp", "nivolt-shot-002.bmp"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(shots.path() / name)) << name;
+    EXPECT_TRUE(said(std::string("nivolt: saved ") + name + "\n")) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(shots.path() / "nivolt-shot-003.bmp"));
+}
+
+TEST_F(PlayFixture, F2BetweenGameFramesSavesTheNextDrawnFrame) {
+  settings.go = true;  // 26 ticks a game frame
+  fake.idle(4).press({"f2"}).idle(30);
+  ASSERT_TRUE(play());
+  EXPECT_TRUE(std::filesystem::is_regular_file(shots.path() / "nivolt-shot-000.bmp"));
+  EXPECT_EQ(said_at("nivolt: saved nivolt-shot-000.bmp\n"), 26u);
+  EXPECT_FALSE(std::filesystem::exists(shots.path() / "nivolt-shot-001.bmp"));
+}
+
+TEST_F(PlayFixture, F2InTheSelectorSavesNothing) {
+  fake.press({"f2"}).idle(8).press({"f2"});
+  ASSERT_TRUE(play());
+  EXPECT_TRUE(std::filesystem::is_empty(shots.path()));
+}
+
+TEST_F(PlayFixture, AFailedScreenshotEndsThePlayWithItsError) {
+  settings.go = true;
+  settings.base_setup.ticks_given = true;
+  settings.base_setup.ticks_per_frame = 1;
+  settings.shot_folder = shots.path() / "missing";
+  fake.press({"f2"}).idle(5);
+  const auto played = play();
+  ASSERT_FALSE(played);
+  EXPECT_THAT(played.error(), HasSubstr("nivolt-shot-000.bmp"));
+}
+
+TEST_F(PlayFixture, AFailedPresentEndsThePlayWithItsError) {
+  fake.present_error = "copy: lost the device";
+  fake.idle(20);
+  const auto played = play();
+  ASSERT_FALSE(played);
+  EXPECT_EQ(played.error(), "copy: lost the device");
+  EXPECT_EQ(fake.polls, 8u);
+}
+
+struct IdleCase {
+  const char* name;
+  bool panel_auto;
+  bool demo;
+  bool times_out;
+};
+
+class PlayIdle : public PlayFixture, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(PlayIdle, TheAttractDemoStartsAfter8000IdleTicksOnlyWithPanelAutoAndADemo) {
+  const IdleCase& c = GetParam();
+  settings.panel_auto = c.panel_auto;
+  if (c.demo) settings.demo = DemoStream{0x0001, 0x0002, 0x0004};
+  selector = {.island = 3, .launch_show = false};
+  fake.idle(8100);
+  ASSERT_TRUE(play());
+  if (!c.times_out) {
+    EXPECT_FALSE(said("panel timeout"));
+    return;
+  }
+  EXPECT_EQ(said_at("nivolt: panel timeout — 1000 frames (33.3 s) of no input: the attract demo, island 1, launch site "
+                    "SHOW, 3 recorded frames\n"),
+            8000u);
+  EXPECT_EQ(said_at("nivolt: demo — island 1, site SHOW, both vantors on the recorded stream (3 frames), clock "),
+            8000u);
+  EXPECT_THAT(lines, ::testing::Contains(HasSubstr("placement state 0x0469\n")));
+  EXPECT_EQ(selector.island, 0u);
+  EXPECT_TRUE(selector.launch_show);
+  EXPECT_TRUE(selector.demo);
+  EXPECT_EQ(selector.panel_frames, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayIdle,
+                         ::testing::Values(IdleCase{"PanelAutoWithDemo", true, true, true},
+                                           IdleCase{"PanelAutoWithoutDemo", true, false, false},
+                                           IdleCase{"NoPanelAuto", false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayFixture, ARoundEndedByItsClockReturnsToTheSelector) {
+  selector = {.cursor_zone = zone_go, .started = true};
+  settings.go = true;
+  settings.panel_auto = true;
+  settings.base_setup.clock = 1;
+  settings.base_setup.ticks_given = true;
+  settings.base_setup.ticks_per_frame = 1;
+  fake.idle(600);
+  ASSERT_TRUE(play());
+  const std::size_t over = said_at("nivolt: round over (the clock reached 00:00) — back to the selector, no winner\n");
+  ASSERT_NE(over, 0u);
+  EXPECT_EQ(said_at("nivolt: panel — GO! starts it, or it starts itself in 33 s\n"), over);
+  ASSERT_FALSE(drawn_selectors.empty());
+  EXPECT_FALSE(drawn_selectors.back().started);
+  EXPECT_EQ(drawn_selectors.back().cursor_zone, zone_go);
+}
+
+TEST_F(PlayFixture, RDuringTheDemoRestartsTheDemo) {
+  settings.panel_auto = true;
+  settings.demo = DemoStream{0x0001};
+  fake.idle(8010).press({"r"}).idle(5);
+  ASSERT_TRUE(play());
+  EXPECT_TRUE(said("nivolt: restarting the round\n"));
+  EXPECT_TRUE(selector.demo);
+  // The restarted round is the demo again, so its end would tell the demo's length.
+  EXPECT_EQ(go_setups.size(), 0u);
+}
+
+TEST_F(PlayFixture, TheOpeningLinesTellTheWindowAndTheSound) {
+  fake.idle(1);
+  ASSERT_TRUE(play());
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "nivolt: window 3x (960x600) — F1 vantor marker, F2 save a BMP, R restart, Esc back\n");
+  EXPECT_EQ(lines[1], "nivolt: sound off (--no-sound)\n");
+  EXPECT_EQ(lines[2],
+            "nivolt: setup selector — arrows move, RETURN acts on the highlighted zone, RETURN on GO! starts the "
+            "round\n");
+}
+
+TEST_F(PlayFixture, SoundOnOpensTheSpeakerOrRunsSilent) {
+  settings.sound_on = true;
+  fake.idle(1);
+  {
+    Window window = fake.window();
+    ASSERT_TRUE(run_play(
+        window, [] { return std::optional<SpeakerLine>{}; }, selector, settings));
+  }
+  EXPECT_TRUE(said("nivolt: no audio device — running silent\n"));
+  lines.clear();
+  fake.polls = 0;
+  auto word = std::make_shared<std::atomic<std::uint32_t>>(0x12345u);
+  settings.go = true;
+  fake.script.clear();
+  fake.idle(3).press({"escape"});
+  Window window = fake.window();
+  ASSERT_TRUE(run_play(
+      window,
+      [&] {
+        return std::optional<SpeakerLine>{SpeakerLine{word, 44100}};
+      },
+      selector, settings));
+  EXPECT_TRUE(said("nivolt: PC speaker on (44100 Hz, square wave)\n"));
+  // Leaving the round silences the speaker.
+  EXPECT_EQ(word->load(), 0u);
+}
+
+}  // namespace
+}  // namespace nivolt

@@ -1,0 +1,158 @@
+// The real window and speaker, through the built program: SDL's dummy video driver, the
+// refusal of an invisible fallback driver, and the disk audio driver's samples.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sandbox/sandbox.hpp"
+#include "test_support/run_program.hpp"
+#include "test_support/temp_dir.hpp"
+#include "util/files.hpp"
+
+namespace nivolt {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr char not_built[] = "interactive play is not part of this build yet";
+
+struct WindowBinary : ::testing::Test {
+  TempDir home;
+  TempDir game;
+  ProgramEnvironment environment;
+
+  void SetUp() override {
+    ASSERT_TRUE(sandbox::write_game(game.path()));
+    environment.changes = {{"HOME", home.path().string()},    {"APPDATA", std::nullopt},
+                           {"DISPLAY", std::nullopt},         {"WAYLAND_DISPLAY", std::nullopt},
+                           {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}};
+    environment.working_folder = home.path();
+  }
+
+  // Runs the program until it prints `wait_for` (or ends), lets it run `linger` seconds
+  // more, then asks it to quit as a closed window would. The program's output is in
+  // `out` and `err`.
+  ProgramRun run_until(const std::string& wait_for, double linger, const std::vector<std::string>& args) {
+    std::vector<std::string> full{"-c", session_script, "session", wait_for, std::to_string(linger), NIVOLT_BINARY};
+    full.insert(full.end(), args.begin(), args.end());
+    ProgramRun run = run_program("/bin/sh", full, environment);
+    const auto out = read_file(home.path() / "out.txt");
+    const auto err = read_file(home.path() / "err.txt");
+    run.out = out ? std::string(out->begin(), out->end()) : "";
+    run.err = err ? std::string(err->begin(), err->end()) : "";
+    return run;
+  }
+  // A background job of a script ignores interrupts, so the quit request is a TERM
+  // (which SDL turns into a quit just the same); a program that still runs after that
+  // is killed, so the test can never hang.
+  static constexpr char session_script[] = R"(
+wait_for=$1; linger=$2; shift 2
+"$@" > out.txt 2> err.txt &
+pid=$!
+for i in $(seq 600); do
+  grep -q "$wait_for" out.txt && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.05
+done
+sleep "$linger"
+kill -TERM $pid 2>/dev/null
+for i in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+kill -KILL $pid 2>/dev/null
+wait $pid
+)";
+  std::vector<std::string> game_args() const { return {"--assets", game.path().string(), "--no-verify"}; }
+};
+
+TEST_F(WindowBinary, OpensUnderTheDummyDriverWhenAskedFor) {
+  environment.changes["SDL_VIDEODRIVER"] = "dummy";
+  std::vector<std::string> args = game_args();
+  args.push_back("-v");
+  const ProgramRun run = run_until("intro — the QUOR card", 0.2, args);
+  if (run.err.find(not_built) != std::string::npos) GTEST_SKIP() << "interactive play is not wired into start-up yet";
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("nivolt: intro — the QUOR card holds 15 s"));
+}
+
+TEST_F(WindowBinary, RefusesAnInvisibleFallbackWithoutADisplay) {
+  const ProgramRun run = run_until("never printed", 0, game_args());
+  if (run.err.find(not_built) != std::string::npos) GTEST_SKIP() << "interactive play is not wired into start-up yet";
+  EXPECT_EQ(run.status, 7);
+  EXPECT_THAT(run.err, HasSubstr("nivolt: SDL could not open a window: no display driver available: SDL fell back to "
+                                 "its `"));
+  EXPECT_THAT(run.err, HasSubstr("` driver, which draws nothing. Is a display available?\nnivolt: set DISPLAY (X11)"));
+}
+
+// Lengths of the runs of equal samples in little-endian 16-bit audio.
+std::vector<std::size_t> sample_runs(const Bytes& raw) {
+  std::vector<std::size_t> runs;
+  std::int16_t last = 0;
+  std::size_t length = 0;
+  for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+    const auto sample = static_cast<std::int16_t>(raw[i] | (raw[i + 1] << 8));
+    if (length > 0 && sample == last) {
+      ++length;
+      continue;
+    }
+    if (length > 0) runs.push_back(length);
+    last = sample;
+    length = 1;
+  }
+  return runs;
+}
+
+// The divisors a speaker trace asked for.
+std::set<unsigned> traced_divisors(const std::string& csv) {
+  std::set<unsigned> divisors;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);  // header
+  while (std::getline(lines, line)) {
+    const auto first = line.find(',');
+    const auto second = line.find(',', first + 1);
+    if (first == std::string::npos || second == first + 1) continue;
+    divisors.insert(static_cast<unsigned>(std::stoul(line.substr(first + 1, second - first - 1))));
+  }
+  return divisors;
+}
+
+TEST_F(WindowBinary, TheSpeakerPlaysTheTracedPitchesAsSquareWaves) {
+  environment.changes["SDL_VIDEODRIVER"] = "dummy";
+  environment.changes["SDL_AUDIODRIVER"] = "disk";
+  const auto audio = home.path() / "speaker.raw";
+  const auto trace = home.path() / "speaker.csv";
+  environment.changes["SDL_DISKAUDIOFILE"] = audio.string();
+  std::vector<std::string> args = game_args();
+  for (const char* arg : {"-v", "--scene", "round", "--play", "--sound-dump"}) args.emplace_back(arg);
+  args.push_back(trace.string());
+  const ProgramRun run = run_until("starting the round directly", 1.5, args);
+  if (run.err.find(not_built) != std::string::npos) GTEST_SKIP() << "interactive play is not wired into start-up yet";
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  const auto csv = read_file(trace);
+  const auto raw = read_file(audio);
+  ASSERT_TRUE(csv && raw);
+  const std::set<unsigned> divisors = traced_divisors(std::string(csv->begin(), csv->end()));
+  ASSERT_FALSE(divisors.empty()) << "the sandbox round played no tune";
+  // Every sounding half-period is the half-period of a traced divisor at 48,000 Hz
+  // (a run may come out one sample longer or shorter as the phase falls).
+  std::set<long> expected;
+  for (const unsigned d : divisors) expected.insert(std::lround(48000.0 * d / 1193181.8182 / 2));
+  std::size_t matched = 0;
+  const std::vector<std::size_t> runs = sample_runs(*raw);
+  for (std::size_t i = 1; i + 1 < runs.size(); ++i) {  // the first and last runs are cut
+    const long length = static_cast<long>(runs[i]);
+    if (expected.contains(length) || expected.contains(length - 1) || expected.contains(length + 1)) ++matched;
+  }
+  EXPECT_GT(matched, runs.size() / 2);
+}
+
+}  // namespace
+}  // namespace nivolt
