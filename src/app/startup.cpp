@@ -7,11 +7,17 @@
 #include <fmt/format.h>
 
 #include "app/console.hpp"
+#include "app/cpu_probes.hpp"
+#include "app/headless_intro.hpp"
 #include "app/input_script.hpp"
 #include "app/install_mode.hpp"
+#include "app/interactive_play.hpp"
 #include "app/notices.hpp"
 #include "app/options.hpp"
+#include "app/round_scene.hpp"
 #include "app/round_setup_from_options.hpp"
+#include "app/round_shot_scene.hpp"
+#include "app/setup_scene.hpp"
 #include "originals/data_dir.hpp"
 #include "originals/executable_image.hpp"
 #include "originals/release_table.hpp"
@@ -24,6 +30,7 @@ namespace {
 // What the steps before the dispatch decided, handed to the mode that runs.
 struct Run {
   const Options& options;
+  const Platform& platform;
   UserEnvironment environment;
   bool play_capable = false;  // the arguments are play-only, or --play was given
   bool interactive = false;
@@ -35,12 +42,6 @@ struct Run {
 std::optional<std::filesystem::path> as_path(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   return std::filesystem::path(*text);
-}
-
-// A mode that a later piece of work brings. Saying so plainly beats pretending it ran.
-int mode_not_built(std::string_view mode, int status) {
-  fmt::print(stderr, "nivolt: {} is not part of this build yet\n", mode);
-  return status;
 }
 
 bool decide_clock_seeding(const Options& options, bool play_capable) {
@@ -78,29 +79,35 @@ std::expected<InputRuns, std::string> round_inputs(const Options& options, std::
   return no_input(options.frame);
 }
 
+InteractiveRun interactive_run(const Run& run) {
+  return InteractiveRun{.options = run.options,
+                        .originals_folder = run.originals.folder,
+                        .clock_seeding = run.clock_seeding,
+                        .panel_auto = run.panel_auto};
+}
+
 int run_round_scene(const Run& run) {
   const Options& options = run.options;
   if (options.ds && !options.script && !options.from_ds && !run.play_capable) {
-    return mode_not_built("the engine check against a data-segment dump", 6);
+    return run_round_shot_scene(options, run.originals.folder);
   }
-  const auto image = read_executable(run);
+  auto image = read_executable(run);
   if (!image) return image.error();
-  [[maybe_unused]] const RoundSetup setup = round_setup_for_round_scene(options, run.clock_seeding);
+  const RoundSetup setup = round_setup_for_round_scene(options, run.clock_seeding);
   const auto inputs = round_inputs(options, setup.ticks_per_frame);
   if (!inputs) {
     fmt::print(stderr, "{}\n", inputs.error());
     return 2;
   }
-  if (run.play_capable) return mode_not_built("interactive play", 7);
-  return mode_not_built("the headless round runner", 6);
+  if (const auto probed = run_cpu_probes(options, *image, setup)) return *probed;
+  if (run.play_capable) return run_interactive_round(interactive_run(run), std::move(*image), setup, run.platform);
+  return run_headless_round(options, *image, setup, *inputs, run.originals.folder);
 }
 
 int run_selector_path(const Run& run) {
-  if (run.interactive) return mode_not_built("interactive play", 7);
-  return mode_not_built("the setup selector picture", 5);
+  if (run.interactive) return run_interactive_play(interactive_run(run), run.platform);
+  return run_setup_scene(run.options, run.originals.folder);
 }
-
-int run_headless_intro(const Run&) { return mode_not_built("the headless intro", 3); }
 
 int verify_release(const Run& run, const ReleaseTable& table) {
   if (verbose && !is_pinned(table)) print_release_not_pinned_notice();
@@ -115,12 +122,12 @@ int verify_release(const Run& run, const ReleaseTable& table) {
 int dispatch(const Run& run) {
   if (run.options.scene == "round") return run_round_scene(run);
   if (run.options.scene == "setup" || run.interactive) return run_selector_path(run);
-  return run_headless_intro(run);
+  return run_headless_intro(run.options, run.originals.folder);
 }
 
 }  // namespace
 
-int run_startup(std::span<const std::string> args) {
+int run_startup(std::span<const std::string> args, const Platform& platform) {
   std::string printed;
   const auto parsed = parse_options(args, printed);
   fmt::print("{}", printed);
@@ -135,7 +142,7 @@ int run_startup(std::span<const std::string> args) {
   const bool play_only = is_play_only(args);
   console_detached = console_may_be_released(verbose, play_only);
 
-  Run run{.options = options, .environment = read_user_environment(), .originals = {}};
+  Run run{.options = options, .platform = platform, .environment = read_user_environment(), .originals = {}};
   run.play_capable = play_only || options.play;
   const std::optional<std::string> headless_option = first_headless_option(args);
   const bool intro_scene = options.scene == "intro";
