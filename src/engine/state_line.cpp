@@ -61,13 +61,15 @@ void write_hazards(Out out, ByteView live) {
   for (std::size_t k = 0; k < hazard_blocks.size(); ++k) {
     const std::size_t first_row = k == hazard_blocks.size() - 1 ? 1 : 0;
     for (std::size_t row = first_row; row < band_rows; ++row) {
-      for (std::size_t entry = 0; entry < band_row_entries; ++entry) {
-        const auto code = read_u8(live, hazard_blocks[k] + band_row_entries * row + entry);
-        if (!code || (*code != ice_patch && *code != hole && *code != icicle)) continue;
+      // A row cut short by the segment's end lists only the entries inside it.
+      const ByteView codes = slice(live, hazard_blocks[k] + band_row_entries * row, band_row_entries);
+      for (std::size_t entry = 0; entry < codes.size(); ++entry) {
+        const std::uint8_t code = codes[entry];
+        if (code != ice_patch && code != hole && code != icicle) continue;
         if (!first) *out++ = ',';
         first = false;
         fmt::format_to(out, "{{\"band\":{},\"row\":{},\"entry\":{},\"code\":{},\"x\":{}}}", 2 * k, row, entry,
-                       unsigned{*code}, 2 * entry);
+                       unsigned{code}, 2 * entry);
       }
     }
   }
