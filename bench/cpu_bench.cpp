@@ -1,7 +1,8 @@
 // What the computer players cost: a sandbox round played for a stretch of game frames with two
 // computer players, against the same round without them, its vantors driven by the keys the
 // players chose (recorded once, untimed), in one run. "ratio" is the time per game frame with
-// the players over the time without them.
+// the players over the time without them. The argument is the ticks per game frame: 26 is the
+// game's own pace, 1 leaves nothing but the game frames themselves to compare with.
 
 #include <benchmark/benchmark.h>
 
@@ -15,20 +16,20 @@
 
 namespace {
 
-constexpr int game_frames = 1000;
+constexpr std::size_t game_frames = 1000;
 
 const nivolt::Bytes& sandbox_exe() {
   static const nivolt::Bytes image = nivolt::sandbox::make_vantor_exe();
   return image;
 }
 
-nivolt::RoundState round_with_players(bool computer) {
+nivolt::RoundState round_with_players(bool computer, std::uint32_t ticks_per_frame) {
   nivolt::RoundSetup setup;
   setup.island = 1;
   setup.players = 2;
   setup.seed = 7;
   setup.ticks_given = true;
-  setup.ticks_per_frame = 1;
+  setup.ticks_per_frame = ticks_per_frame;
   setup.cpu1 = computer;
   setup.cpu2 = computer;
   nivolt::RoundState state = *nivolt::set_up_round(sandbox_exe(), setup);
@@ -47,8 +48,8 @@ double thread_seconds() {
 std::vector<nivolt::TickKeys> recorded_keys(const nivolt::RoundState& start) {
   nivolt::RoundState state = start;
   std::vector<nivolt::TickKeys> frames;
-  for (int frame = 0; frame < game_frames; ++frame) {
-    nivolt::tick(state, nivolt::TickKeys{});
+  while (frames.size() < game_frames && state.phase == nivolt::Phase::playing) {
+    if (!nivolt::tick(state, nivolt::TickKeys{})) continue;
     nivolt::TickKeys keys{};
     for (std::size_t k = 0; k < nivolt::keys_per_vantor; ++k) {
       keys[k] = state.computer_keys[0][k];
@@ -62,16 +63,19 @@ std::vector<nivolt::TickKeys> recorded_keys(const nivolt::RoundState& start) {
 double seconds_to_play(const nivolt::RoundState& start, const std::vector<nivolt::TickKeys>* keys) {
   nivolt::RoundState state = start;
   const auto began = thread_seconds();
-  for (int frame = 0; frame < game_frames; ++frame) {
-    nivolt::tick(state, keys ? (*keys)[static_cast<std::size_t>(frame)] : nivolt::TickKeys{});
+  const std::size_t keys_or_frames = keys ? keys->size() : game_frames;
+  std::size_t frame = 0;
+  while (frame < keys_or_frames && state.phase == nivolt::Phase::playing) {
+    if (nivolt::tick(state, keys ? (*keys)[frame] : nivolt::TickKeys{})) ++frame;
   }
   benchmark::DoNotOptimize(state.vantors);
   return thread_seconds() - began;
 }
 
 void BM_ComputerPlayersAgainstNone(benchmark::State& bench) {
-  const nivolt::RoundState with = round_with_players(true);
-  const nivolt::RoundState without = round_with_players(false);
+  const auto ticks_per_frame = static_cast<std::uint32_t>(bench.range(0));
+  const nivolt::RoundState with = round_with_players(true, ticks_per_frame);
+  const nivolt::RoundState without = round_with_players(false, ticks_per_frame);
   const std::vector<nivolt::TickKeys> keys = recorded_keys(with);
   double computer_seconds = 0;
   double plain_seconds = 0;
@@ -84,6 +88,6 @@ void BM_ComputerPlayersAgainstNone(benchmark::State& bench) {
   bench.counters["ns_per_frame_plain"] = plain_seconds * 1e9 / frames;
   bench.counters["ratio"] = plain_seconds > 0 ? computer_seconds / plain_seconds : 0;
 }
-BENCHMARK(BM_ComputerPlayersAgainstNone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerPlayersAgainstNone)->Arg(26)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
