@@ -1,15 +1,11 @@
 #include "render/selector_strip.hpp"
 
 #include "render/chrome_pictures.hpp"
+#include "render/vantor_draw.hpp"
 
 namespace nivolt {
 
 namespace {
-
-constexpr std::size_t mask_translation = 0x70C0;
-constexpr std::size_t image_translation = 0x71C0;
-constexpr int max_sprite_rows = 64;
-constexpr int max_sprite_bytes = 32;
 
 constexpr std::int64_t island_bottom_row = 51;  // the row below the island picture's last row
 constexpr std::int64_t island_column = 11;
@@ -36,23 +32,8 @@ void black_row(Strip& strip, std::int64_t row, std::int64_t left, int width) {
 }  // namespace
 
 std::optional<Sprite> read_translated_sprite(ByteView segment, std::size_t offset) {
-  const auto height = read_u8(segment, offset);
-  const auto width = read_u8(segment, offset + 1);
-  if (!height || !width || *height < 1 || *height > max_sprite_rows || *width < 1 || *width > max_sprite_bytes) {
-    return std::nullopt;
-  }
-  const std::size_t plane = std::size_t{*height} * *width;
-  if (!in_bounds(segment, offset + 2, plane)) return std::nullopt;
-  Sprite sprite{*height, *width, Bytes(plane), Bytes(plane)};
-  for (std::size_t n = 0; n < plane; ++n) {
-    const std::uint8_t b = segment[offset + 2 + n];
-    const auto mask = read_u8(segment, mask_translation + b);
-    const auto image = read_u8(segment, image_translation + b);
-    if (!mask || !image) return std::nullopt;
-    sprite.mask[n] = *mask;
-    sprite.image[n] = *image;
-  }
-  return sprite;
+  if (offset > 0xFFFF) return std::nullopt;
+  return read_bank_sprite(segment, segment, static_cast<std::uint16_t>(offset));
 }
 
 bool paint_option_picture(Strip& strip, ByteView segment, std::size_t offset, OptionPicture kind, int x, int y) {

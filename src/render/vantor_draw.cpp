@@ -40,7 +40,17 @@ std::optional<std::uint16_t> bank_sprite_offset(ByteView segment, std::uint16_t 
   return add16(*word, sprite_base);
 }
 
-// A bank sprite is one plane; its mask and image come through the two translation tables.
+bool draw_part(Strip& strip, ByteView window, ByteView segment, std::optional<std::uint16_t> offset, int x,
+               PartPlacement place, bool mirror) {
+  if (!offset) return false;
+  const auto sprite = read_bank_sprite(window, segment, *offset);
+  if (!sprite) return false;
+  masked_blit(strip, *sprite, x, place.y, mirror, place.clip);
+  return true;
+}
+
+}  // namespace
+
 std::optional<Sprite> read_bank_sprite(ByteView window, ByteView segment, std::uint16_t offset) {
   if (!in_bounds(window, offset, 4)) return std::nullopt;
   const int height = window[offset];
@@ -59,17 +69,6 @@ std::optional<Sprite> read_bank_sprite(ByteView window, ByteView segment, std::u
   }
   return sprite;
 }
-
-bool draw_part(Strip& strip, ByteView window, ByteView segment, std::optional<std::uint16_t> offset, int x,
-               PartPlacement place, bool mirror) {
-  if (!offset) return false;
-  const auto sprite = read_bank_sprite(window, segment, *offset);
-  if (!sprite) return false;
-  masked_blit(strip, *sprite, x, place.y, mirror, place.clip);
-  return true;
-}
-
-}  // namespace
 
 PoseParams pose_params(ByteView segment, std::size_t vantor) {
   const std::size_t i = 2 * vantor;

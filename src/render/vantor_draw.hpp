@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/round_state.hpp"
+#include "render/masked_blit.hpp"
 #include "render/strip.hpp"
 #include "util/bytes.hpp"
 
@@ -58,6 +59,10 @@ std::optional<PartPlacement> legs_placement(const PoseParams& pose);
 
 // The file offset of a sprite bank's window, none for any other bank value.
 std::optional<std::size_t> bank_base(std::uint16_t bank);
+
+// A bank sprite is one plane of bytes in `window`; its mask and image come through the two
+// translation tables of the segment.
+std::optional<Sprite> read_bank_sprite(ByteView window, ByteView segment, std::uint16_t offset);
 
 struct VantorDrawResult {
   bool drawn = false;  // the body or the legs reached the strip
