@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "app/cpu_probes.hpp"
+
 #include "engine/speaker_trace.hpp"
 #include "engine/world.hpp"
 #include "frontend/demo_stream.hpp"
@@ -101,6 +103,7 @@ int run_headless_round(const Options& options, const Bytes& executable, RoundSet
     if (const auto status = prepare_demo(options, executable, originals_folder, setup, demo_inputs)) return *status;
   }
   const InputRuns& played = options.demo ? demo_inputs : inputs;
+  if (const auto probed = run_cpu_probes(options, executable, setup)) return *probed;
 
   RunnerRequest request = runner_request(options);
   std::optional<SpeakerTrace> sound;

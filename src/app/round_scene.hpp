@@ -21,7 +21,9 @@ std::string headless_demo_line(std::size_t words, std::uint16_t island_clock);
 RunnerRequest runner_request(const Options& options);
 
 // Runs the scene and returns the exit status: 0, 2 (the speaker trace cannot be created),
-// 4 (--demo without a usable stream) or 6 (the runner failed). Messages go to standard error.
+// 4 (--demo without a usable stream, or a probe's dump cannot be read) or 6 (the runner
+// failed). The computer-player probes, when asked for, run after the demo is set up and
+// instead of the runner. Messages go to standard error.
 int run_headless_round(const Options& options, const Bytes& executable, RoundSetup setup, const InputRuns& inputs,
                        const std::filesystem::path& originals_folder);
 

@@ -63,9 +63,8 @@ std::expected<Bytes, int> read_executable(const Run& run) {
     const std::filesystem::path looked_in[] = {run.originals.folder};
     return std::unexpected(report_not_found(run.environment, looked_in));
   }
-  const std::string console_text = run.interactive
-                                       ? fmt::format("{}: {}", failure.path.string(), failure.error)
-                                       : image_read_error_text(failure, run.originals.source);
+  const std::string console_text = run.interactive ? fmt::format("{}: {}", failure.path.string(), failure.error)
+                                                   : image_read_error_text(failure, run.originals.source);
   report2(console_text, fmt::format("nivolt could not read vantor.exe from your copy of the game.\n\n{}\n{}\n\n"
                                     "Run the nivolt installer again, or choose your game folder in it.",
                                     failure.path.string(), failure.error));
@@ -99,8 +98,10 @@ int run_round_scene(const Run& run) {
     fmt::print(stderr, "{}\n", inputs.error());
     return 2;
   }
-  if (const auto probed = run_cpu_probes(options, *image, setup)) return *probed;
-  if (run.play_capable) return run_interactive_round(interactive_run(run), std::move(*image), setup, run.platform);
+  if (run.play_capable) {
+    if (const auto probed = run_cpu_probes(options, *image, setup)) return *probed;
+    return run_interactive_round(interactive_run(run), std::move(*image), setup, run.platform);
+  }
   return run_headless_round(options, *image, setup, *inputs, run.originals.folder);
 }
 
