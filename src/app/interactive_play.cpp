@@ -15,10 +15,10 @@
 #include "frontend/intro_player.hpp"
 #include "frontend/play_loop.hpp"
 #include "frontend/selector_state.hpp"
+#include "frontend/selector_view.hpp"
 #include "intro/intro_state.hpp"
 #include "originals/data_dir.hpp"
 #include "originals/executable_image.hpp"
-#include "frontend/selector_view.hpp"
 #include "render/selector_draw.hpp"
 #include "render/selector_inputs.hpp"
 #include "render/surround.hpp"
@@ -49,17 +49,30 @@ Step<IntroState> load_intro_engine(const std::filesystem::path& folder) {
   return std::unexpected(status_files);
 }
 
-Step<SelectorInputs> load_selector(const std::filesystem::path& folder) {
+// The selector's pictures, checked by drawing the default state once; on failure the problem text.
+std::expected<SelectorInputs, std::string> checked_selector(const std::filesystem::path& folder) {
   auto inputs = load_selector_inputs(folder);
-  std::string problem;
-  if (!inputs) {
-    problem = inputs.error();
-  } else if (!draw_selector(*inputs, SelectorState{})) {
-    problem = "the selector's own draw code refused the default state";
+  if (!inputs) return std::unexpected(inputs.error());
+  if (!draw_selector(*inputs, SelectorState{})) {
+    return std::unexpected(std::string("the selector's own draw code refused the default state"));
   }
-  if (problem.empty()) return std::move(*inputs);
+  return std::move(*inputs);
+}
+
+Step<SelectorInputs> load_selector(const std::filesystem::path& folder) {
+  auto inputs = checked_selector(folder);
+  if (inputs) return std::move(*inputs);
+  const std::string& problem = inputs.error();
   report2(fmt::format("{}\n(the selector is drawn from vantor.exe + TRAP.PIC: {})", folder.string(), problem),
           fmt::format("nivolt could not draw the setup screen.\n\n{}", problem));
+  return std::unexpected(status_selector);
+}
+
+// The round scene with --play reports pictures it cannot load in one line, with no message box.
+Step<SelectorInputs> load_selector_for_round(const std::filesystem::path& folder) {
+  auto inputs = checked_selector(folder);
+  if (inputs) return std::move(*inputs);
+  fmt::print(stderr, "cannot draw the selector: {}\n", inputs.error());
   return std::unexpected(status_selector);
 }
 
@@ -189,7 +202,7 @@ int run_interactive_play(const InteractiveRun& run, const Platform& platform) {
 
 int run_interactive_round(const InteractiveRun& run, Bytes exe_image, const RoundSetup& setup,
                           const Platform& platform) {
-  auto selector_inputs = load_selector(run.originals_folder);
+  auto selector_inputs = load_selector_for_round(run.originals_folder);
   if (!selector_inputs) return selector_inputs.error();
   auto window = open_window(run.options, platform);
   if (!window) return window.error();

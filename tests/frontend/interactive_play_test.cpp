@@ -107,5 +107,24 @@ TEST_F(InteractiveStart, AMissingIntroFileEndsWithStatus3) {
   EXPECT_TRUE(fake.presented.empty());
 }
 
+TEST_F(InteractiveStart, SelectorPicturesThatCannotLoadEndWithStatus5AndTheBranchsOwnWording) {
+  std::filesystem::remove(game.path() / "TRAP.PIC");
+  const std::string problem = "TRAP.PIC not in " + game.path().string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, game.path().string() + "\n(the selector is drawn from vantor.exe + TRAP.PIC: " + problem + ")\n"},
+      {{"--scene", "round", "--play"}, "cannot draw the selector: " + problem + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(start(c.args), 5);
+    EXPECT_EQ(err, c.message);
+    EXPECT_TRUE(fake.presented.empty());
+  }
+}
+
 }  // namespace
 }  // namespace nivolt

@@ -290,6 +290,36 @@ TEST_F(PlayFixture, RDuringTheDemoRestartsTheDemo) {
   EXPECT_EQ(go_setups.size(), 0u);
 }
 
+TEST_F(PlayFixture, TheEndOfADemoRoundTellsTheStreamsLengthAndTheRestartedWait) {
+  settings.panel_auto = true;
+  settings.demo = DemoStream{0x0001, 0x0002, 0x0004};
+  settings.base_setup.clock = 1;
+  settings.base_setup.ticks_given = true;
+  settings.base_setup.ticks_per_frame = 1;
+  fake.idle(8600);
+  ASSERT_TRUE(play());
+  const std::size_t over = said_at("nivolt: round over (the clock reached 00:00) — back to the selector, no winner\n");
+  ASSERT_NE(over, 0u);
+  EXPECT_EQ(said_at("nivolt: demo over after 3 frames (0.3 s of recorded input) — the panel is up again with its 33.3 s "
+                    "wait restarted\n"),
+            over);
+}
+
+TEST_F(PlayFixture, AChangeInTheHandsIsToldInFull) {
+  settings.go = true;
+  settings.base_setup.ticks_given = true;
+  settings.base_setup.ticks_per_frame = 1;
+  settings.base_setup.carry = 1;
+  fake.idle(2).hold(fire_held(), 3).idle(9);
+  ASSERT_TRUE(play());
+  const auto items = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& line) { return line.starts_with("nivolt: items P1"); });
+  ASSERT_NE(items, lines.end());
+  EXPECT_THAT(*items, ::testing::MatchesRegex("nivolt: items P1 -- held 1 -> -1 \\(.*\\), kit 0x[0-9a-f]{4} -> "
+                                              "0x[0-9a-f]{4}, sticks [0-9]+, panel (open|closed) at slot [0-9]+, mask "
+                                              "0x[0-9a-f]{4}\n"));
+}
+
 TEST_F(PlayFixture, TheOpeningLinesTellTheWindowAndTheSound) {
   fake.idle(1);
   ASSERT_TRUE(play());
