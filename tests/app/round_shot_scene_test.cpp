@@ -7,7 +7,7 @@
 
 #include "app/options.hpp"
 #include "engine/segment_image.hpp"
-#include "render/dump_fixture.hpp"
+#include "test_support/dump_fixture.hpp"
 #include "test_support/run_program.hpp"
 
 namespace nivolt {

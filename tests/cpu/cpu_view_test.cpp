@@ -6,7 +6,7 @@
 
 #include "cpu/attach.hpp"
 #include "cpu/diagnostic_lines.hpp"
-#include "dump_fixture.hpp"
+#include "cpu/dump_fixture.hpp"
 #include "engine/round.hpp"
 #include "engine/segment_image.hpp"
 #include "test_support/sandbox_game.hpp"

@@ -11,7 +11,7 @@
 
 #include "engine/rocket.hpp"
 #include "engine/segment_image.hpp"
-#include "render/dump_fixture.hpp"
+#include "test_support/dump_fixture.hpp"
 
 namespace nivolt {
 namespace {

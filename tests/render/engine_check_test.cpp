@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/dump_check.hpp"
-#include "render/dump_fixture.hpp"
+#include "test_support/dump_fixture.hpp"
 #include "render/round_view.hpp"
 
 namespace nivolt {

@@ -10,7 +10,7 @@
 
 #include "originals/segments.hpp"
 #include "render/bmp.hpp"
-#include "render/dump_fixture.hpp"
+#include "test_support/dump_fixture.hpp"
 #include "render/round_view.hpp"
 #include "render/surround.hpp"
 #include "render/vantor_draw.hpp"
