@@ -24,15 +24,13 @@ bool suitable_for_corpus(ByteView dump) {
   return dump.size() == dump_size && read_u16(dump, 0x31DD) == 1 && read_u16(dump, 0x3203) == 0;
 }
 
-std::uint16_t dump_word(ByteView dump, std::size_t offset) { return read_u16(dump, offset).value_or(0); }
-
 // The keys the original game held for the vantor: a pointer per key, 4 bytes apart, the
 // vantors' pointers 2 bytes apart.
 std::string dos_keys(ByteView dump, std::size_t vantor) {
   VantorKeys keys{};
   for (std::size_t k = 0; k < 5; ++k) {
-    const std::uint16_t flag_at = dump_word(dump, 0x3287 + 2 * vantor + 4 * k);
-    keys[k] = dump_word(dump, flag_at) != 0;
+    const std::uint16_t flag_at = word_or_zero(dump, 0x3287 + 2 * vantor + 4 * k);
+    keys[k] = word_or_zero(dump, flag_at) != 0;
   }
   return key_letters(keys);
 }
@@ -61,9 +59,9 @@ std::string corpus_line(const std::string& corpus, const std::filesystem::path& 
   std::uint32_t random = decision_seed;
   const ComputerDecision decision = decide(cpu, view, random);
   return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{}\n", corpus, entry.filename().string(), vantor + 1,
-                     key_letters(decision.keys), cpu.action, re_plans(before) ? 1 : 0, dump_word(dump, 0x2F90),
-                     dos_keys(dump, vantor), dump_word(dump, 0x31BF) / 2, dump_word(dump, 0x324D),
-                     dump_word(dump, 0x2FB0), freshly_planned(before) ? 1 : 0);
+                     key_letters(decision.keys), cpu.action, re_plans(before) ? 1 : 0, word_or_zero(dump, 0x2F90),
+                     dos_keys(dump, vantor), word_or_zero(dump, 0x31BF) / 2, word_or_zero(dump, 0x324D),
+                     word_or_zero(dump, 0x2FB0), freshly_planned(before) ? 1 : 0);
 }
 
 std::vector<std::size_t> probed_vantors(const Options& options, bool default_to_vantor_2) {

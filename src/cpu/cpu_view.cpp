@@ -18,13 +18,11 @@ constexpr std::size_t trap_marks_at = 0x3307;
 constexpr std::size_t band_starts_at = 0x2600;
 constexpr std::size_t interior_first_row = 5;
 
-std::uint16_t word_at(ByteView bytes, std::size_t offset) { return read_u16(bytes, offset).value_or(0); }
-std::uint8_t byte_at(ByteView bytes, std::size_t offset) { return read_u8(bytes, offset).value_or(0); }
-std::uint8_t flag_at(ByteView bytes, std::size_t offset) { return word_at(bytes, offset) != 0 ? 1 : 0; }
+std::uint8_t flag_at(ByteView bytes, std::size_t offset) { return word_or_zero(bytes, offset) != 0 ? 1 : 0; }
 
 template <std::size_t N>
 void read_words(ByteView bytes, std::size_t offset, std::array<std::uint16_t, N>& out) {
-  for (std::size_t k = 0; k < N; ++k) out[k] = word_at(bytes, offset + 2 * k);
+  for (std::size_t k = 0; k < N; ++k) out[k] = word_or_zero(bytes, offset + 2 * k);
 }
 
 // The tables a decision reads from the pristine data segment, the same for a round and a dump.
@@ -35,14 +33,14 @@ void read_tables(CpuView& view, ByteView tables, std::size_t player) {
   read_words(tables, threshold_a_at, view.threshold_a);
   read_words(tables, threshold_b_at, view.threshold_b);
   for (std::size_t code = 0; code < view.item_table.size(); ++code) {
-    view.item_table[code] = static_cast<std::int16_t>(word_at(tables, item_table_at + 2 * code));
+    view.item_table[code] = static_cast<std::int16_t>(word_or_zero(tables, item_table_at + 2 * code));
   }
   // Vantor 1's plunger and bucket are the other codes of each pair.
   if (player == 0) {
     std::swap(view.item_table[1], view.item_table[2]);
     std::swap(view.item_table[4], view.item_table[5]);
   }
-  for (std::size_t i = 0; i < 2; ++i) view.trap_mark[i] = byte_at(tables, trap_marks_at + 2 * i);
+  for (std::size_t i = 0; i < 2; ++i) view.trap_mark[i] = byte_or_zero(tables, trap_marks_at + 2 * i);
 }
 
 void copy_interiors(CpuView& view) {
@@ -58,7 +56,7 @@ struct BandPlace {
 // Row and entry of a slot inside the band of an outdoor screen; none when it lies elsewhere.
 std::optional<BandPlace> band_place(ByteView segment, std::uint16_t screen, std::uint32_t slot) {
   if (screen > 9) return std::nullopt;
-  const std::size_t start = word_at(segment, band_starts_at + (screen & 0xE));
+  const std::size_t start = word_or_zero(segment, band_starts_at + (screen & 0xE));
   if (!in_bounds(segment, start, band_length)) return std::nullopt;
   if (slot < start || slot >= start + band_length) return std::nullopt;
   const std::size_t offset = slot - start;
@@ -77,9 +75,9 @@ void place_in_band(CpuView& view, std::size_t i, std::optional<BandPlace> place)
 }
 
 void read_cells(CpuView& view, std::size_t i, ByteView segment, std::uint32_t slot) {
-  view.cell[i] = byte_at(segment, slot);
-  view.cell_before[i] = slot == 0 ? 0 : byte_at(segment, slot - 1);
-  view.cell_after[i] = byte_at(segment, std::size_t{slot} + 1);
+  view.cell[i] = byte_or_zero(segment, slot);
+  view.cell_before[i] = slot == 0 ? 0 : byte_or_zero(segment, slot - 1);
+  view.cell_after[i] = byte_or_zero(segment, std::size_t{slot} + 1);
 }
 
 std::int16_t carried_code(std::uint16_t carried) { return static_cast<std::int16_t>(carried); }
@@ -154,34 +152,34 @@ constexpr std::size_t dump_level_words = 0x24BE;
 constexpr std::size_t dump_difficulty = 0x31BF;
 
 std::uint16_t dump_difficulty_of(ByteView dump) {
-  const std::uint16_t word = word_at(dump, dump_difficulty);
+  const std::uint16_t word = word_or_zero(dump, dump_difficulty);
   return word < 8 ? static_cast<std::uint16_t>(word / 2) : max_cpu_difficulty;
 }
 
 void read_dump_vantor(CpuView& view, ByteView dump, std::size_t i) {
   const std::size_t p = 2 * i;
-  view.x[i] = static_cast<std::int16_t>(word_at(dump, 0x329B + p));
-  view.y[i] = static_cast<std::int16_t>(word_at(dump, 0x3297 + p));
-  view.screen[i] = word_at(dump, 0x329F + p);
-  view.visitors[i] = word_at(dump, 0x2F7E + p);
-  view.sink[i] = word_at(dump, 0x2F68 + p);
-  view.frozen[i] = word_at(dump, 0x2F64 + p);
-  view.carried[i] = carried_code(word_at(dump, 0x2F2C + p));
-  view.heat[i] = word_at(dump, 0x2F58 + p);
-  view.pose[i] = word_at(dump, 0x32CF + p);
-  view.kit[i] = word_at(dump, 0x32A3 + p);
-  view.dynamite[i] = word_at(dump, 0x330F + p);
-  view.ground[i] = word_at(dump, 0x2FAA + p);
-  view.cursor[i] = word_at(dump, 0x2F3C + p);
+  view.x[i] = static_cast<std::int16_t>(word_or_zero(dump, 0x329B + p));
+  view.y[i] = static_cast<std::int16_t>(word_or_zero(dump, 0x3297 + p));
+  view.screen[i] = word_or_zero(dump, 0x329F + p);
+  view.visitors[i] = word_or_zero(dump, 0x2F7E + p);
+  view.sink[i] = word_or_zero(dump, 0x2F68 + p);
+  view.frozen[i] = word_or_zero(dump, 0x2F64 + p);
+  view.carried[i] = carried_code(word_or_zero(dump, 0x2F2C + p));
+  view.heat[i] = word_or_zero(dump, 0x2F58 + p);
+  view.pose[i] = word_or_zero(dump, 0x32CF + p);
+  view.kit[i] = word_or_zero(dump, 0x32A3 + p);
+  view.dynamite[i] = word_or_zero(dump, 0x330F + p);
+  view.ground[i] = word_or_zero(dump, 0x2FAA + p);
+  view.cursor[i] = word_or_zero(dump, 0x2F3C + p);
   view.anim[i] = flag_at(dump, 0x2F18 + p);
   view.briefcase_owned[i] = flag_at(dump, 0x2F8A + p);
   view.trap[i] = flag_at(dump, 0x2F38 + p);
   view.latch[i] = flag_at(dump, 0x2F28 + p);
   view.blocked[i] = flag_at(dump, 0x2FA4 + p);
   view.can_put_away[i] = 1;
-  view.trap_mark[i] = byte_at(dump, trap_marks_at + p);
+  view.trap_mark[i] = byte_or_zero(dump, trap_marks_at + p);
 
-  const std::uint16_t slot = word_at(dump, 0x32D7 + p);
+  const std::uint16_t slot = word_or_zero(dump, 0x32D7 + p);
   place_in_band(view, i, band_place(dump, view.screen[i], slot));
   read_cells(view, i, dump, slot);
 }
@@ -197,12 +195,13 @@ CpuView view_of_dump(ByteView dump, ByteView image, std::size_t player) {
   read_words(dump, dump_level_words + 2 * level_word_count, view.column_starts);
   for (std::size_t i = 0; i < 2; ++i) read_dump_vantor(view, dump, i);
   view.difficulty = dump_difficulty_of(dump);
-  view.mask = word_at(dump, 0x2EB8);
-  view.clock = word_at(dump, 0x324D);
-  view.fires = word_at(dump, 0x2FB0);
+  view.mask = word_or_zero(dump, 0x2EB8);
+  view.clock = word_or_zero(dump, 0x324D);
+  view.fires = word_or_zero(dump, 0x2FB0);
   for (std::size_t k = 0; k < link_count; ++k) {
-    const std::uint16_t screen = word_at(dump, 0x3219 + 2 * k);
-    view.links[k] = {(screen & 0x8000) == 0, screen, byte_at(dump, 0x3205 + 2 * k), byte_at(dump, 0x320F + 2 * k)};
+    const std::uint16_t screen = word_or_zero(dump, 0x3219 + 2 * k);
+    view.links[k] = {(screen & 0x8000) == 0, screen, byte_or_zero(dump, 0x3205 + 2 * k),
+                     byte_or_zero(dump, 0x320F + 2 * k)};
   }
   return view;
 }
@@ -212,16 +211,16 @@ CpuPlayer computer_player_of_dump(ByteView dump, std::size_t player) {
   CpuPlayer cpu = new_computer_player(static_cast<std::uint16_t>(player), dump_difficulty_of(dump));
   constexpr std::array<std::size_t, intent_count> intents_at = {0x2ECE, 0x2ED2, 0x2EDA, 0x2EC6, 0x2ED6, 0x2ECA};
   for (std::size_t k = 0; k < intent_count; ++k) {
-    cpu.intents[k] = static_cast<std::int16_t>(word_at(dump, intents_at[k] + p));
+    cpu.intents[k] = static_cast<std::int16_t>(word_or_zero(dump, intents_at[k] + p));
   }
-  cpu.countdown = static_cast<std::int16_t>(word_at(dump, 0x3243));
-  cpu.action = word_at(dump, 0x2F90);
-  cpu.slot = word_at(dump, 0x2F96 + p);
-  cpu.take_direct = static_cast<std::int16_t>(word_at(dump, 0x2F9C));
-  cpu.dodge_counter = word_at(dump, 0x2FA2);
-  cpu.cooldown = static_cast<std::int16_t>(word_at(dump, 0x2F94));
-  cpu.found = word_at(dump, 0x2FA8);
-  cpu.hold = word_at(dump, 0x2F88);
+  cpu.countdown = static_cast<std::int16_t>(word_or_zero(dump, 0x3243));
+  cpu.action = word_or_zero(dump, 0x2F90);
+  cpu.slot = word_or_zero(dump, 0x2F96 + p);
+  cpu.take_direct = static_cast<std::int16_t>(word_or_zero(dump, 0x2F9C));
+  cpu.dodge_counter = word_or_zero(dump, 0x2FA2);
+  cpu.cooldown = static_cast<std::int16_t>(word_or_zero(dump, 0x2F94));
+  cpu.found = word_or_zero(dump, 0x2FA8);
+  cpu.hold = word_or_zero(dump, 0x2F88);
   return cpu;
 }
 

@@ -18,18 +18,19 @@ constexpr std::size_t band_pointers = 0x2600;
 constexpr std::size_t band_count = 5;
 constexpr std::size_t band_map_length = 624;
 
-std::uint16_t word(ByteView dump, std::size_t offset) { return read_u16(dump, offset).value_or(0); }
-std::int16_t signed_word(ByteView dump, std::size_t offset) { return static_cast<std::int16_t>(word(dump, offset)); }
+std::int16_t signed_word(ByteView dump, std::size_t offset) {
+  return static_cast<std::int16_t>(word_or_zero(dump, offset));
+}
 
 // Phases the engine never holds at 0: the game's resting 0 is the engine's starting 1.
 std::int16_t one_when_zero(std::uint16_t value) { return value == 0 ? 1 : static_cast<std::int16_t>(value); }
 
 void load_levels(RoundState& state, ByteView dump) {
-  for (std::size_t n = 0; n < state.levels.size(); ++n) state.levels[n] = word(dump, level_table + 2 * n);
+  for (std::size_t n = 0; n < state.levels.size(); ++n) state.levels[n] = word_or_zero(dump, level_table + 2 * n);
 }
 
 void load_clock(RoundState& state, ByteView dump) {
-  const std::uint16_t seconds = word(dump, 0x324D);
+  const std::uint16_t seconds = word_or_zero(dump, 0x324D);
   if (seconds == 0) return;
   state.clock_secs = seconds;
   state.clock_secs_start = seconds;
@@ -37,14 +38,15 @@ void load_clock(RoundState& state, ByteView dump) {
 }
 
 void load_ball(VantorState& v, ByteView dump, std::size_t i) {
-  const std::uint16_t flying = word(dump, 0x2F40 + 2 * i);
-  if (flying == 0 && word(dump, 0x32CB + 2 * i) != 2) return;
-  v.ball = Ball{flying != 0, word(dump, 0x32EF + 2 * i), word(dump, 0x32F3 + 2 * i), signed_word(dump, 0x32FB + 2 * i)};
+  const std::uint16_t flying = word_or_zero(dump, 0x2F40 + 2 * i);
+  if (flying == 0 && word_or_zero(dump, 0x32CB + 2 * i) != 2) return;
+  v.ball = Ball{flying != 0, word_or_zero(dump, 0x32EF + 2 * i), word_or_zero(dump, 0x32F3 + 2 * i),
+                signed_word(dump, 0x32FB + 2 * i)};
 }
 
 void load_vantor(RoundState& state, ByteView dump, std::size_t i) {
   VantorState& v = state.vantors[i];
-  auto at = [&](std::size_t offset) { return word(dump, offset + 2 * i); };
+  auto at = [&](std::size_t offset) { return word_or_zero(dump, offset + 2 * i); };
   v.screen = at(0x329F);
   v.map_x = at(0x24A6);
   v.x = from_units(at(0x329B));
@@ -80,24 +82,24 @@ void load_vantor(RoundState& state, ByteView dump, std::size_t i) {
   const std::uint16_t map = at(0x2F48);
   v.map_open = map != 0;
   v.map_sign = map == 0 ? 1 : static_cast<std::int16_t>(-static_cast<std::int16_t>(map));
-  for (std::size_t n = 0; n < v.trail.size(); ++n) v.trail[n] = word(dump, 0x2DF2 + 10 * i + 2 * n);
+  for (std::size_t n = 0; n < v.trail.size(); ++n) v.trail[n] = word_or_zero(dump, 0x2DF2 + 10 * i + 2 * n);
   load_ball(v, dump, i);
   if (v.launched) {
     state.rocket = true;
-    state.rocket_ascent = word(dump, 0x2EBC);
+    state.rocket_ascent = word_or_zero(dump, 0x2EBC);
     state.rocket_x = to_units(v.x) - 2;
   }
 }
 
 void load_round_fields(RoundState& state, ByteView dump) {
-  state.mask = word(dump, 0x2EB8);
-  state.difficulty = static_cast<std::uint16_t>(word(dump, 0x31BF) / 2);
+  state.mask = word_or_zero(dump, 0x2EB8);
+  state.difficulty = static_cast<std::uint16_t>(word_or_zero(dump, 0x31BF) / 2);
   HatchRecord& hatch = state.hatch;
-  const std::uint16_t address = word(dump, 0x31B6);
+  const std::uint16_t address = word_or_zero(dump, 0x31B6);
   hatch.addr = address >= 2 ? std::optional<std::uint32_t>(address) : std::nullopt;
-  hatch.armed = word(dump, 0x31D5);
+  hatch.armed = word_or_zero(dump, 0x31D5);
   hatch.saved = read_u8(dump, 0x31B8).value_or(0);
-  hatch.bear_frames = word(dump, 0x2F74);
+  hatch.bear_frames = word_or_zero(dump, 0x2F74);
   hatch.bear = hatch.saved == 0 && hatch.bear_frames != 0;
   hatch.seq = HatchSeq::idle;
   hatch.other.reset();
@@ -110,13 +112,13 @@ bool is_animation(std::uint16_t p) {
 }
 
 void load_action(RoundState& state, ByteView dump, std::size_t i) {
-  if (word(dump, 0x2F18 + 2 * i) == 0) return;
-  const std::uint16_t p = word(dump, 0x32CF + 2 * i);
-  const std::uint16_t w = word(dump, 0x2EFC + 2 * i);
+  if (word_or_zero(dump, 0x2F18 + 2 * i) == 0) return;
+  const std::uint16_t p = word_or_zero(dump, 0x32CF + 2 * i);
+  const std::uint16_t w = word_or_zero(dump, 0x2EFC + 2 * i);
   VantorState& v = state.vantors[i];
   if (is_animation(p)) {
     Anim anim{p, static_cast<std::int16_t>(w), std::nullopt};
-    const std::uint16_t cell = word(dump, 0x331F + 2 * i);
+    const std::uint16_t cell = word_or_zero(dump, 0x331F + 2 * i);
     if ((p == 4 || p == 8) && cell >= 2) anim.cell = cell;
     v.anim = anim;
     v.action_state = p;
@@ -140,7 +142,7 @@ void load_locations(RoundState& state, ByteView dump) {
   }
   for (std::size_t k = 0; k < state.locations.size(); ++k) {
     Location& at = state.locations[k];
-    at.screen = word(dump, 0x3219 + 2 * k);
+    at.screen = word_or_zero(dump, 0x3219 + 2 * k);
     at.row = read_u8(dump, 0x3205 + 2 * k).value_or(0);
     at.entry = read_u8(dump, 0x320F + 2 * k).value_or(0);
     at.present = at.screen < 0x8000;

@@ -49,8 +49,6 @@ constexpr std::array<const char*, 21> item_names{
     "icicle",
 };
 
-std::uint16_t word(ByteView segment, std::size_t offset) { return read_u16(segment, offset).value_or(0); }
-
 bool is_part(std::uint16_t code) { return code >= item_first_part && code <= item_briefcase; }
 bool hands_empty(const VantorState& v) { return v.carried == empty_hand; }
 std::int16_t holder_mark(std::size_t vantor) { return static_cast<std::int16_t>(2 * vantor); }
@@ -71,10 +69,11 @@ std::optional<std::uint16_t> kit_room(const RoundState& state, std::size_t vanto
   const ByteView tables = pristine(state);
   const std::uint16_t code = v.carried;
   if (code > last_item_code) return std::nullopt;
-  if (word(tables, kit_permission_table + kit_permission_stride * vantor + 2u * code) != code) return std::nullopt;
+  if (word_or_zero(tables, kit_permission_table + kit_permission_stride * vantor + 2u * code) != code)
+    return std::nullopt;
   if (code == item_dynamite) {
     if (v.dynamite >= max_dynamite_sticks) return std::nullopt;
-    return word(tables, dynamite_kit_bit);
+    return word_or_zero(tables, dynamite_kit_bit);
   }
   const std::uint16_t bit = kit_bit(tables, code);
   if ((v.kit & bit) != 0) return std::nullopt;
@@ -219,9 +218,11 @@ const char* item_name(std::uint16_t code) {
   return code < item_names.size() ? item_names[code] : "unknown code";
 }
 
-std::uint16_t kit_bit(ByteView segment, std::uint16_t code) { return word(segment, kit_bit_table + 2u * code); }
+std::uint16_t kit_bit(ByteView segment, std::uint16_t code) { return word_or_zero(segment, kit_bit_table + 2u * code); }
 
-std::uint16_t part_bit(ByteView segment, std::uint16_t code) { return word(segment, part_bit_table + 2u * code); }
+std::uint16_t part_bit(ByteView segment, std::uint16_t code) {
+  return word_or_zero(segment, part_bit_table + 2u * code);
+}
 
 std::uint8_t dynamite_mark(ByteView segment, std::size_t vantor) {
   return read_u8(segment, dynamite_mark_table + 2 * vantor).value_or(0);
@@ -285,7 +286,7 @@ void stash_or_drop(RoundState& state, std::size_t vantor) {
   v.stash_pending = false;
   if (const auto bit = kit_room(state, vantor)) {
     if (v.carried == item_dynamite) ++v.dynamite;
-    v.trap_cursor = word(pristine(state), stash_cursor_table + 2u * v.carried);
+    v.trap_cursor = word_or_zero(pristine(state), stash_cursor_table + 2u * v.carried);
     v.kit |= *bit;
     hands_freed(state, vantor);
     ++state.item_counts[count_put_in_kit];

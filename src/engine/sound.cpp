@@ -14,10 +14,9 @@ constexpr std::uint8_t kind_hold = 14;
 constexpr unsigned max_control_run = 0x8000;
 
 // Script bytes past the end of the segment read as 0.
-std::uint8_t script_byte(ByteView segment, std::size_t offset) { return read_u8(segment, offset).value_or(0); }
 
 std::uint16_t script_word(ByteView segment, std::size_t offset) {
-  return static_cast<std::uint16_t>(script_byte(segment, offset) | (script_byte(segment, offset + 1) << 8));
+  return static_cast<std::uint16_t>(byte_or_zero(segment, offset) | (byte_or_zero(segment, offset + 1) << 8));
 }
 
 std::uint16_t note_divisor(ByteView segment, unsigned note) {
@@ -72,8 +71,8 @@ SpeakerRequest read_event(SoundPlayer& player, ByteView segment) {
   for (unsigned controls = 0;; ++controls) {
     const std::uint16_t p = player.position;
     if (p >= segment.size() || controls == max_control_run) return end_script(player);
-    const std::uint8_t b = script_byte(segment, p);
-    const std::uint8_t argument = script_byte(segment, p + 1);
+    const std::uint8_t b = byte_or_zero(segment, p);
+    const std::uint8_t argument = byte_or_zero(segment, p + 1);
     const std::uint8_t kind = b & 15;
     const unsigned h = b >> 4;
     const auto next = static_cast<std::uint16_t>(p + 2);

@@ -23,8 +23,6 @@ constexpr std::uint16_t cursor_rest = 2;
 constexpr std::array<const char*, trap_slot_count> slot_names{"detonator", "saw",      "water bucket", "ice pick",
                                                               "snowshoes", "dynamite", "map"};
 
-std::uint16_t word(ByteView segment, std::size_t offset) { return read_u16(segment, offset).value_or(0); }
-
 void close_panel(VantorState& v) {
   v.trap_open = false;
   v.fire_once = 0;
@@ -57,7 +55,7 @@ void move_cursor(RoundState& state, VantorState& v, const VantorKeys& keys) {
 void take_from_panel(RoundState& state, std::size_t vantor, std::uint16_t slot_bit) {
   VantorState& v = state.vantors[vantor];
   const ByteView tables = pristine(state);
-  const std::uint16_t item = word(tables, slot_item_table + 2 * (vantor + v.trap_cursor));
+  const std::uint16_t item = word_or_zero(tables, slot_item_table + 2 * (vantor + v.trap_cursor));
   request_effect(state.sound, sound_pick_up);
   v.carried = item;
   v.pose_set = carrying_pose_set(tables, item);
@@ -91,7 +89,7 @@ void run_trap_panel(RoundState& state, std::size_t vantor, const VantorKeys& key
     if (keys[key_up] || keys[key_down]) return close_panel(v);
     return move_cursor(state, v, keys);
   }
-  const std::uint16_t slot_bit = word(pristine(state), slot_kit_bit_table + v.trap_cursor);
+  const std::uint16_t slot_bit = word_or_zero(pristine(state), slot_kit_bit_table + v.trap_cursor);
   if ((v.kit & slot_bit) == 0) {
     request_effect(state.sound, sound_refused);
     return;
@@ -123,7 +121,7 @@ std::optional<TrapPanelPicture> trap_panel_picture(ByteView segment, std::uint16
   result.height = *height;
   result.x = std::uint32_t{read_u8(segment, panel_columns + 1 + cursor).value_or(0)} * 1024 +
              std::uint32_t{read_u8(segment, panel_columns + cursor).value_or(0)} * 4;
-  result.y = word(segment, panel_rows + 2 * vantor);
+  result.y = word_or_zero(segment, panel_rows + 2 * vantor);
   return result;
 }
 

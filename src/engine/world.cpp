@@ -23,8 +23,6 @@ constexpr std::size_t eighth_table = 0x7322;
 // The last level table pointer whose 240 bytes still end inside the segment.
 constexpr std::uint16_t last_level_pointer = 0xFF10;
 
-std::uint16_t word_at(ByteView segment, std::size_t offset) { return read_u16(segment, offset).value_or(0); }
-
 }  // namespace
 
 std::optional<ByteView> image_data_segment(ByteView image) {
@@ -39,20 +37,21 @@ std::expected<IslandWorld, std::string> build_world(ByteView image, std::uint64_
     return std::unexpected(fmt::format("vantor.exe is {} bytes, too short for a 64 KB data segment", image.size()));
   }
   const std::size_t i = static_cast<std::size_t>(island);
-  const std::uint16_t pointer = word_at(*segment, level_pointer_table + 2 * i);
+  const std::uint16_t pointer = word_or_zero(*segment, level_pointer_table + 2 * i);
   if (pointer > last_level_pointer) {
     return std::unexpected(
         fmt::format("island {}'s level table pointer {:#x} runs off the segment", island + 1, pointer));
   }
   IslandWorld world;
-  for (std::size_t n = 0; n < level_word_count; ++n) world.level_words[n] = word_at(*segment, pointer + 2 * n);
+  for (std::size_t n = 0; n < level_word_count; ++n) world.level_words[n] = word_or_zero(*segment, pointer + 2 * n);
   world.island = island;
-  world.clock_seconds = word_at(*segment, clock_table + 2 * i);
-  world.start_screens = {word_at(*segment, start_screen_table + 2 * i), word_at(*segment, start_screen2_table + 2 * i)};
-  world.initial_kit = word_at(*segment, initial_kit_table + 2 * i);
-  world.island_block = word_at(*segment, island_block_table + 2 * i);
-  world.placement_count = word_at(*segment, placement_count_table + 2 * i);
-  world.eighth_value = word_at(*segment, eighth_table + 2 * i);
+  world.clock_seconds = word_or_zero(*segment, clock_table + 2 * i);
+  world.start_screens = {word_or_zero(*segment, start_screen_table + 2 * i),
+                         word_or_zero(*segment, start_screen2_table + 2 * i)};
+  world.initial_kit = word_or_zero(*segment, initial_kit_table + 2 * i);
+  world.island_block = word_or_zero(*segment, island_block_table + 2 * i);
+  world.placement_count = word_or_zero(*segment, placement_count_table + 2 * i);
+  world.eighth_value = word_or_zero(*segment, eighth_table + 2 * i);
   return world;
 }
 
@@ -65,7 +64,7 @@ std::size_t column_of(ByteView segment, std::int32_t x) {
 }
 
 std::uint16_t column_start(ByteView segment, std::size_t column) {
-  return word_at(segment, column_start_table + 2 * std::min(column, level_columns - 1));
+  return word_or_zero(segment, column_start_table + 2 * std::min(column, level_columns - 1));
 }
 
 std::optional<std::size_t> band_start(ByteView segment, std::uint16_t screen) {
@@ -94,7 +93,7 @@ ObjectSlot slot_of(ByteView segment, std::uint16_t screen, std::int32_t x, std::
 std::uint16_t map_cell(ByteView live, std::uint16_t screen, std::int32_t x) {
   const auto column = static_cast<std::uint16_t>(column_of(live, x) & ~std::size_t{1});
   if (screen > 15) return column;
-  return static_cast<std::uint16_t>(word_at(live, map_cell_table + screen) + column);
+  return static_cast<std::uint16_t>(word_or_zero(live, map_cell_table + screen) + column);
 }
 
 }  // namespace nivolt

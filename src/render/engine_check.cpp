@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::size_t shown_differences = 6;
 
-std::uint16_t word_or_zero(ByteView segment, std::size_t offset) { return read_u16(segment, offset).value_or(0); }
-
 std::string pose_line(const RoundState& state, ByteView segment, std::size_t i) {
   const PoseParams pose = pose_params(segment, i);
   const SpriteOffsets offsets = sprite_offsets(pose, segment);

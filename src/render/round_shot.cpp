@@ -34,8 +34,6 @@ std::size_t view_count(const RoundShotRequest& request) {
   return static_cast<std::size_t>(std::clamp(request.views, 0, most_views));
 }
 
-std::uint16_t word_or_zero(ByteView segment, std::size_t offset) { return read_u16(segment, offset).value_or(0); }
-
 bool blank_flag(ByteView segment, std::size_t player) { return word_or_zero(segment, 0x2F7E + 2 * player) != 0; }
 
 std::uint16_t map_x_of(ByteView segment, std::size_t player) { return word_or_zero(segment, 0x24A6 + 2 * player); }

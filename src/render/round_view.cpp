@@ -47,8 +47,6 @@ constexpr std::size_t storm_run = 410;
 constexpr std::size_t storm_runs = 6;
 constexpr std::uint16_t storm_seconds = 120;
 
-std::uint16_t word_or_zero(ByteView segment, std::size_t offset) { return read_u16(segment, offset).value_or(0); }
-
 bool blank_in(ByteView segment, std::size_t player) { return word_or_zero(segment, blank_flags + 2 * player) != 0; }
 
 // Which plate column the view's left edge falls in.

@@ -26,8 +26,6 @@ constexpr std::uint16_t snowshoe_legs_shift = 18;
 constexpr int legs_height = 9;
 constexpr int deepest_legs_clip = 6;
 
-std::uint16_t word_or_zero(ByteView segment, std::size_t offset) { return read_u16(segment, offset).value_or(0); }
-
 std::uint16_t add16(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint16_t>(a + b); }
 
 bool without_legs(std::uint16_t set) { return set == 114 || set == 120 || set == 126; }

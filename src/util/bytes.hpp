@@ -31,11 +31,13 @@ inline std::optional<std::uint16_t> read_u16(ByteView bytes, std::size_t offset)
 
 inline std::optional<std::uint32_t> read_u32(ByteView bytes, std::size_t offset) {
   if (!in_bounds(bytes, offset, 4)) return std::nullopt;
-  return static_cast<std::uint32_t>(bytes[offset]) |
-         (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
+  return static_cast<std::uint32_t>(bytes[offset]) | (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
+         (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) | (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
 }
+
+// For tables where an entry outside the segment simply reads as zero.
+inline std::uint8_t byte_or_zero(ByteView bytes, std::size_t offset) { return read_u8(bytes, offset).value_or(0); }
+inline std::uint16_t word_or_zero(ByteView bytes, std::size_t offset) { return read_u16(bytes, offset).value_or(0); }
 
 // Returns false, writing nothing, when the value would not fit inside the span.
 inline bool write_u8(MutableByteView bytes, std::size_t offset, std::uint8_t value) {
