@@ -12,6 +12,7 @@
 #include "render/round_frame.hpp"
 #include "render/surround.hpp"
 #include "sandbox/sandbox.hpp"
+#include "test_support/sandbox_game.hpp"
 
 namespace nivolt {
 namespace {
@@ -178,11 +179,6 @@ TEST(DrawRocket, SinksBelowRow54UntilItRises) {
     for (const auto& [index, value] : c.bytes) expected[index] = value;
     EXPECT_EQ(strip, expected) << "ascent " << c.ascent;
   }
-}
-
-const Bytes& sandbox_exe() {
-  static const Bytes image = sandbox::make_vantor_exe();
-  return image;
 }
 
 RoundState sandbox_round(std::uint64_t players) {

@@ -8,18 +8,13 @@
 #include "cpu/cpu_view.hpp"
 #include "sandbox/island_layout.hpp"
 #include "sandbox/sandbox.hpp"
+#include "test_support/sandbox_game.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt::sandbox {
 namespace {
 
-const Bytes& exe() {
-  static const Bytes bytes = make_vantor_exe();
-  return bytes;
-}
-
-ByteView segment() { return ByteView(exe()).subspan(1'024, 65'536); }
-std::uint16_t word(std::size_t offset) { return read_u16(segment(), offset).value_or(0xDEAD); }
+std::uint16_t word(std::size_t offset) { return read_u16(sandbox_segment(), offset).value_or(0xDEAD); }
 
 std::uint16_t level_word(int island, int screen, int column) {
   return word(word(0x72DC + 2 * island) + 24 * (screen / 2) + 2 * column);
@@ -29,7 +24,7 @@ std::uint16_t level_word(int island, int screen, int column) {
 std::optional<std::uint8_t> mask_at(std::uint16_t level, int mask_column, int y) {
   if (level % 2 != 0 || level > 24 || mask_column < 0 || mask_column > 25) return std::nullopt;
   const int row = y < 35 ? 0 : (y - 34) / 2;
-  return read_u8(segment(), word(0x25E0 + level) + 26 * row + mask_column);
+  return read_u8(sandbox_segment(), word(0x25E0 + level) + 26 * row + mask_column);
 }
 
 std::optional<std::uint8_t> terrain(int island, int screen, int x, int y) {
@@ -44,7 +39,7 @@ std::optional<std::uint8_t> terrain(int island, int screen, int x, int y) {
 }
 
 TEST(SandboxCpu, PlansAndThresholdsAreInRange) {
-  const CpuView view = view_of_dump(Bytes(65'536, 0), exe(), 1);
+  const CpuView view = view_of_dump(Bytes(65'536, 0), sandbox_exe(), 1);
   // The table's last bytes are shared with the kit bits; every situation it can meet is below 192.
   for (std::size_t m = 0; m < 180; ++m) EXPECT_LE(view.decision_table[m], 5) << m;
   for (std::size_t d = 1; d < 5; ++d) {
@@ -59,7 +54,7 @@ TEST(SandboxCpu, PlansAndThresholdsAreInRange) {
 // again for ever.
 TEST(SandboxCpu, EveryPlacedItemAVantorWantsIsOneItMayKeep) {
   for (std::size_t vantor = 0; vantor < 2; ++vantor) {
-    const CpuView view = view_of_dump(Bytes(65'536, 0), exe(), vantor);
+    const CpuView view = view_of_dump(Bytes(65'536, 0), sandbox_exe(), vantor);
     for (const std::uint8_t code : kPlacementItems) {
       if (code > 8 || code == 8 || view.item_table[code] == 0) continue;
       EXPECT_EQ(word(0x2DBA + 26 * vantor + 2 * code), code) << "vantor " << vantor << " item " << +code;

@@ -8,20 +8,14 @@
 #include <set>
 
 #include "sandbox/sandbox.hpp"
+#include "test_support/sandbox_game.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt::sandbox {
 namespace {
 
-const Bytes& exe() {
-  static const Bytes bytes = make_vantor_exe();
-  return bytes;
-}
-
-ByteView segment() { return ByteView(exe()).subspan(1'024, 65'536); }
-
-std::uint16_t word(std::size_t offset) { return read_u16(segment(), offset).value_or(0xDEAD); }
-std::uint8_t byte(std::size_t offset) { return read_u8(segment(), offset).value_or(0xDE); }
+std::uint16_t word(std::size_t offset) { return read_u16(sandbox_segment(), offset).value_or(0xDEAD); }
+std::uint8_t byte(std::size_t offset) { return read_u8(sandbox_segment(), offset).value_or(0xDE); }
 
 constexpr int kIslands = 7;
 
@@ -243,7 +237,7 @@ TEST(SandboxWorld, EveryPoseTheEngineProducesHasADrawableSprite) {
     }
   }
   for (int vantor = 0; vantor < 2; ++vantor) {
-    const ByteView bank = ByteView(exe()).subspan(bank_file_offsets[static_cast<std::size_t>(vantor)]);
+    const ByteView bank = ByteView(sandbox_exe()).subspan(bank_file_offsets[static_cast<std::size_t>(vantor)]);
     ASSERT_GT(bank.size(), 0x4000u) << "the bank is used only when the file goes on past it";
     for (const int index : indexes) {
       ASSERT_LT(index, 748);
@@ -253,20 +247,20 @@ TEST(SandboxWorld, EveryPoseTheEngineProducesHasADrawableSprite) {
   }
   // The setup selector shows body and legs of each vantor from fixed offsets.
   for (const std::size_t offset : {0xB360, 0xB3FA, 0xE860, 0xE8FA}) {
-    expect_sprite(segment(), offset, 1, true, "selector sprite at " + std::to_string(offset));
+    expect_sprite(sandbox_segment(), offset, 1, true, "selector sprite at " + std::to_string(offset));
   }
-  EXPECT_EQ(header_at(segment(), 0xB360).height, 19) << "a body stands 9 rows above the legs' bottom";
-  EXPECT_EQ(header_at(segment(), 0xB3FA).height, 9);
+  EXPECT_EQ(header_at(sandbox_segment(), 0xB360).height, 19) << "a body stands 9 rows above the legs' bottom";
+  EXPECT_EQ(header_at(sandbox_segment(), 0xB3FA).height, 9);
 }
 
 TEST(SandboxWorld, ObjectAndRocketSpritesPassTheirReads) {
   for (int code = 1; code <= 19; ++code)
-    expect_sprite(segment(), word(0x2D38 + 2 * code), 2, true, "object " + std::to_string(code));
-  expect_sprite(segment(), 0x6F80, 2, true, "mound");
-  expect_sprite(segment(), 0x6F66, 2, true, "snowball");
-  expect_sprite(segment(), 0x61FA, 2, false, "rocket");
-  expect_sprite(segment(), word(0x2D34), 2, false, "flame 0");
-  expect_sprite(segment(), word(0x2D36), 2, false, "flame 1");
+    expect_sprite(sandbox_segment(), word(0x2D38 + 2 * code), 2, true, "object " + std::to_string(code));
+  expect_sprite(sandbox_segment(), 0x6F80, 2, true, "mound");
+  expect_sprite(sandbox_segment(), 0x6F66, 2, true, "snowball");
+  expect_sprite(sandbox_segment(), 0x61FA, 2, false, "rocket");
+  expect_sprite(sandbox_segment(), word(0x2D34), 2, false, "flame 0");
+  expect_sprite(sandbox_segment(), word(0x2D36), 2, false, "flame 1");
   // The picture of the rider goes into the rocket's 50 rows, at most as wide as the rocket.
   EXPECT_EQ(byte(0x61FA), 50);
   for (int climber = 0; climber < 2; ++climber) {
@@ -277,7 +271,7 @@ TEST(SandboxWorld, ObjectAndRocketSpritesPassTheirReads) {
 }
 
 TEST(SandboxWorld, PlatesAndHatchPathsLieInsideTheShippedBytes) {
-  const std::size_t art_shipped = exe().size() - 74'080;
+  const std::size_t art_shipped = sandbox_exe().size() - 74'080;
   std::set<std::uint16_t> plates;
   for (int level = 0; level <= 24; level += 2) {
     const std::uint16_t plate = word(0x25C6 + level);
