@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
+
+#include "cpu/attach.hpp"
 
 namespace nivolt {
 
@@ -54,9 +57,20 @@ void put_keys(Row& row, const VantorKeys& keys) {
   if (keys[key_fire] || keys[key_sixth]) row.letter('F');
 }
 
+// The computer player driving `vantor` as the trace shows it: its last decision, or before the
+// first one the state it was attached with (it has looked at no cell yet); none without one.
+std::optional<ComputerReport> computer_shown(const RoundState& state, std::size_t vantor) {
+  if (state.computer_reports[vantor]) return state.computer_reports[vantor];
+  const CpuPlayer* cpu = state.computer_wanted[vantor] ? attached_cpu_player(state, vantor) : nullptr;
+  if (!cpu) return std::nullopt;
+  ComputerReport attached{.action = cpu->action, .slot = cpu->slot, .cell = 0};
+  std::ranges::copy(cpu->intents, attached.intents.begin());
+  return attached;
+}
+
 // action, intents, slot, keys, cell of the computer player driving `vantor`.
 void put_computer(Row& row, const RoundState& state, std::size_t vantor) {
-  const std::optional<ComputerReport>& report = state.computer_reports[vantor];
+  const std::optional<ComputerReport> report = computer_shown(state, vantor);
   if (!report) {
     row.text("99,,0,,0x00");
     return;

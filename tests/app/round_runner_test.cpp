@@ -227,6 +227,31 @@ TEST_F(RunnerTest, TraceShowsTheSecondVantorsComputerPlayer) {
   EXPECT_EQ(fields[33], "99");  // vantor 0 has no computer player
 }
 
+// Before its first decision an attached computer player shows the state it starts with, not
+// the columns of a vantor without one.
+TEST_F(RunnerTest, TraceShowsAComputerPlayerFromTheFirstTick) {
+  const std::vector<std::string> attached = {"0", "000000", "0", "", "0x00"};
+  const std::vector<std::string> none = {"99", "", "0", "", "0x00"};
+  for (const bool second : {true, false}) {
+    setup.cpu1 = !second;
+    setup.cpu2 = second;
+    setup.players = 2;
+    RunnerRequest request;
+    request.trace = path("t.csv");
+    lines(request, no_input(26));
+    const auto rows = file_lines(path("t.csv"));
+    ASSERT_EQ(rows.size(), 27U);
+    for (std::size_t n = 1; n <= 25; ++n) {
+      const auto fields = split(rows[n], ',');
+      ASSERT_EQ(fields.size(), 38U) << rows[n];
+      ASSERT_EQ(fields[2], "0") << "no game frame is done before tick 26: " << rows[n];
+      EXPECT_EQ(std::vector<std::string>(fields.begin() + 28, fields.begin() + 33), second ? attached : none)
+          << rows[n];
+      EXPECT_EQ(std::vector<std::string>(fields.begin() + 33, fields.end()), second ? none : attached) << rows[n];
+    }
+  }
+}
+
 TEST(TraceCsv, ComputerColumnsClampIntentsAndSpellKeys) {
   RoundState state;
   state.computer_reports[1] = ComputerReport{.action = 7, .intents = {-3, 0, 5, 9, 10, 250}, .slot = 12, .cell = 0xA};
