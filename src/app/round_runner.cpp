@@ -1,7 +1,6 @@
 #include "app/round_runner.hpp"
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -78,24 +77,10 @@ void reserve_outputs(TickOutputs& outputs, std::uint64_t ticks) {
   }
 }
 
-// Writes an output file whole, creating the folder it goes into when that does not exist yet.
-Status write_output(const std::filesystem::path& path, ByteView bytes) {
-  const std::filesystem::path folder = path.parent_path();
-  std::error_code ignored;
-  if (!folder.empty() && !std::filesystem::exists(folder, ignored)) {
-    if (auto made = create_folders(folder); !made) return made;
-  }
-  return write_file(path, bytes);
-}
-
-Status write_output(const std::filesystem::path& path, std::string_view text) {
-  return write_output(path, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
 bool every(std::uint64_t tick, std::uint32_t interval) { return interval != 0 && tick % interval == 0; }
 
 Status write_picture(const RoundState& state, const std::filesystem::path& path, bool markers) {
-  return write_output(path, build_bmp(compose_round_frame(state, markers), palette_1));
+  return write_file(path, build_bmp(compose_round_frame(state, markers), palette_1));
 }
 
 Status write_snapshot(const RoundState& state, OutputFolder& folder) {
@@ -187,16 +172,16 @@ Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks
     if (auto written = write_tick_picture(state, *outputs.pictures, ticks, request.marker); !written) return written;
   }
   if (request.trace) {
-    if (auto written = write_output(*request.trace, outputs.csv); !written) return written;
+    if (auto written = write_file(*request.trace, outputs.csv); !written) return written;
     lines.push_back(fmt::format("wrote {}", request.trace->string()));
   }
   if (request.state_every) {
-    if (auto written = write_output(request.state_every->path, outputs.state_lines); !written) return written;
+    if (auto written = write_file(request.state_every->path, outputs.state_lines); !written) return written;
     lines.push_back(
         fmt::format("wrote {} ({} state line(s))", request.state_every->path.string(), outputs.state_line_count));
   }
   if (request.levels_out) {
-    if (auto written = write_output(*request.levels_out, levels_bytes(state.world.level_words)); !written)
+    if (auto written = write_file(*request.levels_out, levels_bytes(state.world.level_words)); !written)
       return written;
     lines.push_back(fmt::format("wrote {} (10 x 12 level words)", request.levels_out->string()));
   }
@@ -205,7 +190,7 @@ Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks
     lines.push_back(fmt::format("wrote {}", request.shot->string()));
   }
   if (request.state) {
-    if (auto written = write_output(*request.state, state_line(state)); !written) return written;
+    if (auto written = write_file(*request.state, state_line(state)); !written) return written;
     lines.push_back(fmt::format("wrote {}", request.state->string()));
   }
   if (request.dump_objects) {

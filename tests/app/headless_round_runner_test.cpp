@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/round_scene.hpp"
 #include "engine/world.hpp"
@@ -104,6 +106,29 @@ TEST_F(HeadlessRoundTest, AFailedWriteIsTheOnlyThingPrinted) {
   EXPECT_EQ(printed.status, 6);
   EXPECT_EQ(printed.out, "");
   EXPECT_EQ(printed.err, *options.state + ": Not a directory\n");
+}
+
+TEST_F(HeadlessRoundTest, AFileIntoAMissingFolderFailsWithStatus6) {
+  const std::string file = path("missing") + "/out";
+  const std::vector<std::pair<const char*, void (*)(Options&, const std::string&)>> families = {
+      {"--trace", [](Options& o, const std::string& p) { o.trace = p; }},
+      {"--state", [](Options& o, const std::string& p) { o.state = p; }},
+      {"--shot", [](Options& o, const std::string& p) { o.shot = p; }},
+      {"--levels-out", [](Options& o, const std::string& p) { o.levels_out = p; }},
+      {"--state-every", [](Options& o, const std::string& p) {
+         o.state_every = 5;
+         o.state_every_path = p;
+       }},
+  };
+  for (const auto& [name, ask] : families) {
+    options = Options{};
+    ask(options, file);
+    const Printed printed = run(no_input(10));
+    EXPECT_EQ(printed.status, 6) << name;
+    EXPECT_EQ(printed.out, "") << name;
+    EXPECT_EQ(printed.err, file + ": No such file or directory\n") << name;
+    EXPECT_FALSE(std::filesystem::exists(path("missing"))) << name;
+  }
 }
 
 TEST_F(HeadlessRoundTest, LinesGoToStandardOutput) {

@@ -24,6 +24,7 @@ TEST(RoundRunnerProgram, ScriptRunWritesStatesShotAndTrace) {
   TempDir work;
   ASSERT_TRUE(sandbox::write_game(game.path()));
   ASSERT_TRUE(write_file(work.path() / "S", std::string_view("right *60\n2:left fire *20\n")));
+  ASSERT_TRUE(create_folders(work.path() / "out"));
   const ProgramRun run =
       run_nivolt({"--assets", game.path().string(), "--no-verify", "--scene", "round", "--script", "S", "--state-every",
                   "26", "out/s.jsonl", "--shot", "out/r.bmp", "--trace", "out/t.csv"},

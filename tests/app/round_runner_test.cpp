@@ -408,13 +408,14 @@ TEST(ObjectDump, RowZeroBytesAreMarked) {
             }));
 }
 
-TEST_F(RunnerTest, OutputFoldersAreCreated) {
+// Only the folders of the series are made; a single output file needs a folder that exists.
+TEST_F(RunnerTest, PictureAndSnapshotFoldersAreCreated) {
   RunnerRequest request;
-  request.trace = out.path() / "new" / "deeper" / "t.csv";
-  request.state = out.path() / "other" / "state.json";
-  lines(request, no_input(3));
-  EXPECT_EQ(file_lines(*request.trace).size(), 4U);
-  EXPECT_EQ(file_lines(*request.state).size(), 1U);
+  request.shot_every = EveryTicks{26, out.path() / "new" / "deeper" / "shots"};
+  request.demo_ds = out.path() / "other" / "ds";
+  lines(request, no_input(26));
+  EXPECT_TRUE(std::filesystem::exists(request.shot_every->path / "frame_00026.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(*request.demo_ds / "f00001.bin"));
 }
 
 TEST_F(RunnerTest, AWriteFailureIsTheOnlyResult) {
