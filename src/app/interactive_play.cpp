@@ -154,7 +154,7 @@ int play(const InteractiveRun& run, Window& window, const Platform& platform, Se
   settings.panel_auto = run.panel_auto;
   settings.demo = std::move(demo);
   settings.trace = trace ? &*trace : nullptr;
-  settings.surround = load_surround(run.originals_folder, development_originals_dir(built_in_source_dir()));
+  settings.surround = load_surround(run.originals_folder);
   settings.verbose = verbose;
   settings.draw_selector = [inputs = std::move(selector_inputs)](const SelectorState& state) {
     return draw_selector(inputs, state);

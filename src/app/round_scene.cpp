@@ -11,7 +11,6 @@
 #include "engine/speaker_trace.hpp"
 #include "engine/world.hpp"
 #include "frontend/demo_stream.hpp"
-#include "originals/data_dir.hpp"
 #include "render/surround.hpp"
 
 namespace nivolt {
@@ -120,7 +119,7 @@ int run_headless_round(const Options& options, const Bytes& executable, RoundSet
   const RunnerInput input{.executable = executable,
                           .setup = setup,
                           .inputs = played,
-                          .surround = load_surround(originals_folder, built_in_source_dir())};
+                          .surround = load_surround(originals_folder)};
   const auto lines = run_round(input, request);
   if (sound) close_speaker_trace(*sound);
   if (!lines) {

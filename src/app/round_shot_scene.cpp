@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "originals/executable_image.hpp"
+#include "render/surround.hpp"
 
 namespace nivolt {
 
@@ -29,6 +30,7 @@ RoundShotRequest round_shot_request(const Options& options, const std::filesyste
   request.vantors = true;
   request.check = options.check;
   request.views = options.both ? 2 : 1;
+  if (request.shot) request.surround = load_surround(originals_folder);
   return request;
 }
 

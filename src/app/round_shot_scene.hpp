@@ -12,8 +12,8 @@ namespace nivolt {
 // exit status (0, or 6 on any error).
 int run_round_shot_scene(const Options& options, const std::filesystem::path& originals_folder);
 
-// The request the command line asks for: vantor.exe in the folder, --ds, --shot, --state,
-// --check, and two views with --both.
+// The request the command line asks for: vantor.exe in the folder, --ds, --shot (with the play
+// screen behind it), --state, --check, and two views with --both.
 RoundShotRequest round_shot_request(const Options& options, const std::filesystem::path& originals_folder);
 
 }  // namespace nivolt

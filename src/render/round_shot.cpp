@@ -14,7 +14,6 @@
 #include "render/palette.hpp"
 #include "render/round_view.hpp"
 #include "render/strip.hpp"
-#include "render/surround.hpp"
 #include "render/vantor_draw.hpp"
 #include "util/files.hpp"
 
@@ -119,12 +118,9 @@ void check_view(std::vector<std::string>& lines, const Sources& from, ByteView d
                               offsets.legs.value_or(0)));
 }
 
-// TRAP.PIC beside vantor.exe; without a usable one the views sit on black.
-Frame surround_frame(const std::filesystem::path& executable) {
+// Without a play screen the views sit on black.
+Frame surround_frame(const std::optional<Bytes>& surround) {
   Frame frame{};
-  const auto picture = read_file(executable.parent_path() / play_screen_file_name);
-  if (!picture) return frame;
-  const auto surround = surround_from_picture(*picture);
   if (!surround || surround->size() != frame.size()) return frame;
   std::ranges::transform(*surround, frame.begin(),
                          [](std::uint8_t pixel) { return static_cast<std::uint8_t>(pixel & 3); });
@@ -141,7 +137,7 @@ void place_view(Frame& frame, const Strip& strip, std::size_t top) {
 
 std::expected<std::string, std::string> write_shot(const Sources& from, const RoundShotRequest& request,
                                                    const std::filesystem::path& path) {
-  Frame frame = surround_frame(request.executable);
+  Frame frame = surround_frame(request.surround);
   for (std::size_t player = 0; player < view_count(request); ++player) {
     place_view(frame, draw_view(from, request, player).layered, view_tops[player]);
   }

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "util/bytes.hpp"
+
 namespace nivolt {
 
 struct RoundShotRequest {
-  std::filesystem::path executable;  // vantor.exe; TRAP.PIC is read from the same folder
+  std::filesystem::path executable;  // vantor.exe
   std::filesystem::path dump;
   std::optional<std::filesystem::path> shot;  // BMP
   std::optional<std::filesystem::path> json;
@@ -20,6 +22,7 @@ struct RoundShotRequest {
   bool vantors = true;
   bool check = false;
   int views = 1;  // 2 adds the second player's view
+  std::optional<Bytes> surround;  // the play screen behind the shot's views; black without one
 };
 
 // Lines for standard output, or the one error text; on an error nothing else is printed.

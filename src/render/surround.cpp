@@ -40,7 +40,8 @@ std::optional<Bytes> surround_from_picture(ByteView picture) {
 }
 
 std::optional<Bytes> load_surround(const std::optional<std::filesystem::path>& originals_folder,
-                                   const std::filesystem::path& development_folder) {
+                                   const std::filesystem::path& source_dir) {
+  const std::filesystem::path development_folder = development_originals_dir(source_dir);
   const std::filesystem::path first = originals_folder.value_or(development_folder);
   if (auto surround = surround_from_file(first / play_screen_file_name)) return surround;
   return surround_from_file(development_folder / play_screen_file_name);

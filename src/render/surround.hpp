@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "originals/data_dir.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
@@ -15,8 +16,9 @@ inline constexpr char play_screen_file_name[] = "TRAP.PIC";
 std::optional<Bytes> surround_from_picture(ByteView picture);
 
 // TRAP.PIC from the originals folder this run resolved (or, with none, from the development
-// checkout), falling back once to the development checkout when the first is unusable.
+// checkout beside `source_dir`), falling back once to the development checkout when the first
+// is unusable. Every round and round picture gets its play screen from here.
 std::optional<Bytes> load_surround(const std::optional<std::filesystem::path>& originals_folder,
-                                   const std::filesystem::path& development_folder);
+                                   const std::filesystem::path& source_dir = built_in_source_dir());
 
 }  // namespace nivolt

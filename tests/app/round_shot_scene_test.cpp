@@ -7,6 +7,7 @@
 
 #include "app/options.hpp"
 #include "engine/segment_image.hpp"
+#include "render/surround.hpp"
 #include "test_support/dump_fixture.hpp"
 #include "test_support/run_program.hpp"
 
@@ -38,6 +39,15 @@ TEST(RoundShotRequest, CommandLineNamesTheOutputsAndViews) {
   EXPECT_EQ(full.json, std::filesystem::path("s.json"));
   EXPECT_TRUE(full.check);
   EXPECT_EQ(full.views, 2);
+}
+
+TEST(RoundShotRequest, TheShotGetsTheRoundsPlayScreen) {
+  test::DumpFolder game;
+  const auto expected = load_surround(game.dir.path());
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(round_shot_request(parsed({"--scene", "round", "--ds", "d", "--shot", "s.bmp"}), game.dir.path()).surround,
+            expected);
+  EXPECT_FALSE(round_shot_request(parsed({"--scene", "round", "--ds", "d"}), game.dir.path()).surround);
 }
 
 TEST(RoundShotScene, ProgramPrintsTheCheckAndWritesTheStateLine) {

@@ -30,7 +30,7 @@ TEST(RoundGolden, TwoPlayersAfterAShortScriptedGame) {
   // About 600 ticks: both vantors walk, turn and throw, then stand still.
   test::play_frames(*state, "right*6, up*3, fire, left*4, down*2, -*7", "left*5, fire, right*2, up*4, -*11");
   ASSERT_EQ(state->phase, Phase::playing);
-  state->surround = load_surround(folder.path(), folder.path());
+  state->surround = load_surround(folder.path());
   ASSERT_TRUE(state->surround);
 
   expect_golden_frame(compose_round_frame(*state, false), palette_1, "round_island2_two_players_after_23_frames");

@@ -141,6 +141,7 @@ TEST(RoundShot, ShotHoldsOnlyTheSurroundAndTheViews) {
     request.dump = folder.write_dump(dump);
     request.shot = folder.dir.path() / fmt::format("shot{}.bmp", views);
     request.views = views;
+    request.surround = surround;
     EXPECT_EQ(shot_lines(request), std::vector<std::string>{fmt::format("wrote {}", request.shot->string())});
 
     Frame expected{};
@@ -159,9 +160,8 @@ TEST(RoundShot, ShotHoldsOnlyTheSurroundAndTheViews) {
   }
 }
 
-TEST(RoundShot, WithoutTrapPicTheViewsSitOnBlack) {
+TEST(RoundShot, WithoutAPlayScreenTheViewsSitOnBlack) {
   DumpFolder folder;
-  std::filesystem::remove(folder.dir.path() / "TRAP.PIC");
   RoundShotRequest request;
   request.executable = folder.executable;
   request.dump = folder.write_dump(round_dump());
