@@ -64,8 +64,9 @@ void take_from_panel(RoundState& state, std::size_t vantor, std::uint16_t slot_b
   } else {
     v.kit &= static_cast<std::uint16_t>(~briefcase_bit);
   }
-  // Sticks are counted: the bit goes with the last one. A count already at 0 stays there.
-  if (item == item_dynamite && v.dynamite > 0) --v.dynamite;
+  // Sticks are counted in 16 bits: the bit goes with the last one, and a count already
+  // at 0 wraps round to 65,535 and keeps the bit.
+  if (item == item_dynamite) v.dynamite = static_cast<std::uint16_t>(v.dynamite - 1);
   if (item != item_dynamite || v.dynamite == 0) v.kit &= static_cast<std::uint16_t>(~slot_bit);
   ++state.item_counts[count_taken_from_panel];
   v.trap_open = false;

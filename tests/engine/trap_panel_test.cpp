@@ -87,7 +87,7 @@ TEST_F(TrapPanel, FireTakesTheSlotsToolOutOfTheKit) {
       {1, 0, 0x001, 0, 2, 0x000, 0},  {0, 4, 0x004, 0, 4, 0x000, 0},
       {1, 4, 0x004, 0, 5, 0x000, 0},  {0, 10, 0x021, 2, 8, 0x021, 1},  // sticks remain
       {0, 10, 0x021, 1, 8, 0x001, 0},                                  // the last stick takes the bit
-      {0, 10, 0x020, 0, 8, 0x000, 0},                                  // no stick counted: the count stays at 0
+      {0, 10, 0x020, 0, 8, 0x020, 0xFFFF},                             // no stick counted: the count wraps round
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "vantor " << c.vantor << " cursor " << c.cursor);
