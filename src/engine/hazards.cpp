@@ -53,11 +53,11 @@ void chill(VantorState& v, std::uint16_t frames) {
   }
 }
 
-// Standing by warmth: every few frames the heat gauge falls. A timer left higher by
-// the cold terrain warms at once rather than counting all the way round.
+// Standing by warmth: every few frames the heat gauge falls. Only the exact count
+// warms: a timer that other ground left higher counts on round through 16 bits.
 void warm_up(VantorState& v, std::uint16_t frames) {
   ++v.terrain_t;
-  if (v.terrain_t < frames) return;
+  if (v.terrain_t != frames) return;
   v.terrain_t = 0;
   if (v.heat > warmest_heat) v.heat = static_cast<std::uint16_t>(v.heat - 2);
   v.base_t = 0;
