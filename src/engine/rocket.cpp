@@ -127,8 +127,8 @@ void close_hatch(RoundState& state) {
   VantorState& v = state.vantors[hatch.vantor];
   if (hatch.addr) {
     write_u8(state.objects, *hatch.addr, cover_closed);
-    // Only a bear that came out covered a byte; without one there is nothing to put back.
-    if (hatch.bear) write_u8(state.objects, *hatch.addr + 2u, hatch.saved);
+    // The saved byte goes back even when no bear came out to cover it: then it is 0.
+    write_u8(state.objects, *hatch.addr + 2u, hatch.saved);
   }
   v.raised = false;
   v.pose_state = 0;

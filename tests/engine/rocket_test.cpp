@@ -191,14 +191,16 @@ TEST_F(Hatch, WithoutThePartsABearComesOutAndTheHatchClosesAgain) {
   EXPECT_EQ(state.vantors[1].walk_frame, 2);
 }
 
-TEST_F(Hatch, ClosingWithoutABearLeavesTheSpotBesideTheHatchAlone) {
+TEST_F(Hatch, ClosingWithoutABearStillWritesTheSavedByteBeside) {
   game.word(0x2CE6 + 32, 4);  // the bear state is over before the bear comes out
   game.word(path_area + 0x100 + 2 * 3, static_cast<std::uint16_t>(-6));
   RoundState state = on_hatch();
   state.objects[hatch_slot() + 2] = 9;
   frames(state, 12);
   EXPECT_EQ(state.hatch.seq, HatchSeq::idle);
-  EXPECT_EQ(state.objects[hatch_slot() + 2], 9);
+  EXPECT_FALSE(state.hatch.bear);
+  EXPECT_EQ(state.objects[hatch_slot()], closed);
+  EXPECT_EQ(state.objects[hatch_slot() + 2], 0);  // nothing was saved: the part is gone
 }
 
 TEST_F(Hatch, AClimbersViewFollowsItsPathAndItsKeys) {
