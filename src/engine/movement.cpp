@@ -302,7 +302,8 @@ bool move_step(RoundState& state, std::size_t vantor, const VantorKeys& keys) {
 
 void start_action(RoundState& state, std::size_t vantor, std::uint16_t action, std::optional<std::uint32_t> cell) {
   VantorState& v = state.vantors[vantor];
-  if (!in_play(v) || held_by_hatch(state, vantor)) return;
+  // A vantor riding the rocket is still in the round: a ball already in flight can hit it.
+  if (v.out_of_round || held_by_hatch(state, vantor)) return;
   const bool idle = !v.anim && !v.raised;
   if (idle) {
     v.saved_pose_set = v.pose_set;

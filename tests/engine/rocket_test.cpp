@@ -237,6 +237,28 @@ TEST_F(Hatch, WithAllThePartsTheClimberRidesTheRocketOut) {
   }
 }
 
+TEST_F(Hatch, ASnowballStillInFlightHitsTheClimberDuringTheAscent) {
+  RoundState state = on_hatch();
+  state.vantors[0].kit |= rocket_part_bits;
+  put(state, 1, 0, 100, 58, 80);
+  frames(state, 4);
+  ASSERT_TRUE(state.vantors[0].launched);
+  ASSERT_TRUE(state.vantors[1].out_of_round);
+  VantorState& climber = state.vantors[0];
+  climber.clip = 0;  // the fixture's path leaves the climber sunk in; a ball only hits one standing clear
+  // Vantor 1 threw before it was put out; the ball reaches x 123 .. 127 next frame.
+  state.vantors[1].ball = Ball{true, to_units(climber.y) - 20, 121, 3};
+  const std::uint16_t heat = climber.heat;
+  frames(state, 1);
+  EXPECT_FALSE(state.vantors[1].ball->flying);
+  ASSERT_TRUE(climber.anim);
+  EXPECT_EQ(climber.anim->state, action_hit_behind);
+  EXPECT_EQ(climber.pose_state, action_hit_behind);
+  EXPECT_TRUE(climber.raised);
+  EXPECT_EQ(climber.heat, heat + 4);
+  EXPECT_TRUE(state.rocket);
+}
+
 TEST_F(Hatch, TheRocketNeeds119FramesFromLaunchToTheEndOfTheRound) {
   RoundState state = on_hatch();
   state.vantors[0].kit |= rocket_part_bits;
