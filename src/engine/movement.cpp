@@ -96,10 +96,10 @@ Scroll scroll_view(RoundState& state, std::size_t vantor, int direction) {
 }
 
 // Which way the view must follow a vantor that just stepped, with the keys held.
-int scroll_wanted(const RoundState& state, std::size_t vantor, const VantorKeys& keys, std::int32_t edge) {
+int scroll_wanted(const RoundState& state, std::size_t vantor, bool left, bool right, std::int32_t edge) {
   const std::int32_t x = unit_x(state.vantors[vantor]);
-  if (x - 6 < edge && keys[key_left] && visitor_may_scroll(state, vantor, edge, -1)) return -1;
-  if (x > edge + 30 && keys[key_right] && visitor_may_scroll(state, vantor, edge, 1)) return 1;
+  if (x - 6 < edge && left && visitor_may_scroll(state, vantor, edge, -1)) return -1;
+  if (x > edge + 30 && right && visitor_may_scroll(state, vantor, edge, 1)) return 1;
   return 0;
 }
 
@@ -295,7 +295,11 @@ bool move_step(RoundState& state, std::size_t vantor, const VantorKeys& keys) {
   v.stopped = false;
   if (v.walk_step != 0) advance_walk_frame(v);
 
-  const int direction = scroll_wanted(state, vantor, keys, view_edge(state, vantor));
+  return follow_with_view(state, vantor, keys[key_left], keys[key_right]);
+}
+
+bool follow_with_view(RoundState& state, std::size_t vantor, bool left, bool right) {
+  const int direction = scroll_wanted(state, vantor, left, right, view_edge(state, vantor));
   if (direction == 0) return false;
   return scroll_view(state, vantor, direction) == Scroll::moved;
 }

@@ -23,6 +23,11 @@ void vantor_frame(RoundState& state, std::size_t vantor, const VantorKeys& keys)
 // One unit of walking along the vantor's step; true when it scrolled the view.
 bool move_step(RoundState& state, std::size_t vantor, const VantorKeys& keys);
 
+// The view the vantor is seen in (its own, or its host's while it is a visitor) follows
+// it 2 units toward a held direction when it is near that edge; a visitor pushes its host's
+// view only while the host stays in it. True when the view moved and was not clamped.
+bool follow_with_view(RoundState& state, std::size_t vantor, bool left, bool right);
+
 // Starts an action animation on a vantor, working on an object slot when it has one.
 void start_action(RoundState& state, std::size_t vantor, std::uint16_t action, std::optional<std::uint32_t> cell);
 

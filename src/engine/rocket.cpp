@@ -4,6 +4,7 @@
 
 #include "engine/hazard_steps.hpp"
 #include "engine/hazards.hpp"
+#include "engine/movement.hpp"
 
 namespace nivolt {
 
@@ -55,13 +56,6 @@ std::int32_t signed_table(const RoundState& state, std::size_t offset) {
 
 // The frame an action is about to show: the next even walk frame, in 16 bits.
 std::uint16_t next_frame(const VantorState& v) { return static_cast<std::uint16_t>((v.walk_frame + 2) & 0xFFFE); }
-
-// A vantor held by the hatch scrolls its view with its keys, 2 units at a time.
-void scroll_view(VantorState& v, bool left, bool right) {
-  const std::int32_t x = to_units(v.x);
-  if (left && v.map_x > x - 6) v.map_x = std::clamp(v.map_x - 2, 0, 268);
-  if (right && x > v.map_x + 30) v.map_x = std::clamp(v.map_x + 2, 0, 268);
-}
 
 // Starts one of the hatch poses; the pose set stays as it is.
 void hatch_pose(VantorState& v, std::uint16_t pose_state) {
@@ -191,7 +185,7 @@ void follow_path(RoundState& state, std::uint16_t action, std::uint16_t last) {
   state.hatch.frames = static_cast<std::uint16_t>(static_cast<std::uint16_t>(v.walk_frame + 2) / 2 + 1);
   v.walk_frame = static_cast<std::uint16_t>(v.walk_frame + 2);
   const VantorKeys& keys = state.held_keys[state.hatch.vantor];
-  scroll_view(v, keys[key_left] || dx < 0, keys[key_right] || dx > 0);
+  follow_with_view(state, state.hatch.vantor, keys[key_left] || dx < 0, keys[key_right] || dx > 0);
 }
 
 void count_bear_frames(RoundState& state) {
@@ -228,7 +222,7 @@ void laughing_step(RoundState& state) {
     v.walk_frame = static_cast<std::uint16_t>(v.walk_frame + 2);
   }
   const VantorKeys& keys = state.held_keys[laugher];
-  scroll_view(v, keys[key_left], keys[key_right]);
+  follow_with_view(state, laugher, keys[key_left], keys[key_right]);
 }
 
 std::optional<std::uint16_t> sequence_action(HatchSeq seq) {

@@ -212,6 +212,56 @@ TEST_F(Hatch, AClimbersViewFollowsItsPathAndItsKeys) {
   EXPECT_EQ(state.vantors[0].map_x, 117);
 }
 
+TEST_F(Hatch, AClimberVisitingTheOthersViewPushesThatView) {
+  for (const std::int32_t host_x : {110, 99}) {
+    SCOPED_TRACE(host_x);
+    RoundState state = on_hatch();
+    state.vantors[0].blank = true;
+    put(state, 1, 0, host_x, 44, 92);
+    frames(state, 1);  // the path moves the climber right, to x = 123
+    EXPECT_EQ(state.vantors[1].map_x, host_x == 110 ? 94 : 92);  // only while the host stays in it
+    EXPECT_EQ(state.vantors[0].map_x, 80);
+  }
+}
+
+TEST_F(Hatch, TheLaughingVantorScrollsTheViewItIsSeenIn) {
+  const struct {
+    const char* what;
+    bool visitor;
+    std::int32_t x;
+    std::int32_t host_x;
+    const char* keys;
+    std::int32_t own_map_x_after;
+    std::int32_t host_map_x_after;
+  } cases[] = {
+      {"its own view, right", false, 71, 200, "right", 42, 100},
+      {"its own view, left", false, 45, 200, "left", 38, 100},
+      {"its own view, not near the edge", false, 60, 200, "right", 40, 100},
+      {"a visitor pushes the host's view right", true, 131, 110, "right", 40, 102},
+      {"but not past the host", true, 131, 107, "right", 40, 100},
+      {"a visitor pushes the host's view left", true, 104, 128, "left", 40, 98},
+      {"but not past the host", true, 104, 129, "left", 40, 100},
+      {"nor from too far inside", true, 103, 120, "left", 40, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoundState state = start();
+    // Vantor 1 laughs at vantor 0, in its own view at 40 or as a visitor of vantor 0's at 100.
+    put(state, 0, 0, c.host_x, 44, 100);
+    put(state, 1, 0, c.x, 50, 40);
+    state.vantors[1].blank = c.visitor;
+    state.vantors[1].raised = true;
+    state.vantors[1].pose_state = action_laugh;
+    state.vantors[1].walk_frame = 0xFFFE;
+    state.hatch.other = 1;
+    state.held_keys[1] = test::keys_named(c.keys);
+    hatch_sequence_step(state);
+    EXPECT_EQ(state.vantors[1].map_x, c.own_map_x_after);
+    EXPECT_EQ(state.vantors[0].map_x, c.host_map_x_after);
+    EXPECT_EQ(state.hatch.other, 1u);
+  }
+}
+
 TEST_F(Hatch, WithAllThePartsTheClimberRidesTheRocketOut) {
   for (const std::uint32_t players : {2u, 1u}) {
     RoundSetup setup = test::plain_setup();
