@@ -188,7 +188,7 @@ Canvas intro_title_canvas(HangarSign sign) {
 Bytes make_title_picture() { return cga_rows(intro_title_canvas(HangarSign::Blank)); }
 
 // The vantors stand in x 12..35, rows 1..26 ('P' is the parka's colour); the snow puff drawn under
-// them (48 wide, from row 27) is centred under the boots, and the rows below stay clear.
+// them (48 wide, from row 27) is centred under the legs, and the rows below stay clear.
 //
 // The scene shifts these pictures once, while the vantors are behind the hangar, and that shift
 // moves the last pixel of every byte seven places left instead of one right. So the figures are
