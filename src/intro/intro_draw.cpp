@@ -202,11 +202,14 @@ void shift_right_one_pixel(MutableByteView memory, std::size_t start, std::size_
     const std::size_t begin = start + row * width;
     if (begin >= memory.size()) return;
     const std::size_t end = std::min(begin + width, memory.size());
-    // Each byte's pixels move one place right; its leftmost place takes the last pixel of the
-    // byte to its left (the row's first byte takes 0), and the row's last pixel falls off.
+    // From the row's last byte to its first: each byte's pixels move one place right and its
+    // leftmost place takes the last pixel of the byte to its right as that byte was before
+    // (the row's last byte takes 0), so that pixel jumps seven places left.
+    std::uint8_t from_right = 0;
     for (std::size_t at = end; at-- > begin;) {
-      const std::uint8_t from_left = at > begin ? memory[at - 1] : 0;
-      memory[at] = static_cast<std::uint8_t>((from_left << 6) | (memory[at] >> 2));
+      const std::uint8_t own = memory[at];
+      memory[at] = static_cast<std::uint8_t>((from_right << 6) | (own >> 2));
+      from_right = own;
     }
   }
 }

@@ -59,8 +59,10 @@ void draw_slot(IntroState& state, std::uint16_t slot, std::uint8_t mode);
 void set_clip(IntroState& state, std::int16_t top, std::int16_t bottom, std::int16_t left, std::int16_t right);
 void clip_whole_screen(IntroState& state);
 
-// Shifts `rows` rows of `width` bytes from `start` one pixel to the right in place; the last
-// pixel of each row falls off. Bytes outside the working copy are left alone.
+// Shifts `rows` rows of `width` bytes from `start` one pixel to the right in place, except that
+// each byte's first pixel comes from the last pixel of the byte to its right (0 for a row's last
+// byte); the last pixel of the row's first byte is lost. Bytes outside the working copy are left
+// alone.
 void shift_right_one_pixel(MutableByteView memory, std::size_t start, std::size_t rows, std::size_t width);
 
 }  // namespace nivolt

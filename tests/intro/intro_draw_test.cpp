@@ -128,19 +128,28 @@ TEST(IntroDraw, RowsBelowTheScreenAreSkipped) {
   EXPECT_EQ(f.state.screen[row_200 + 1], before[row_200 + 1]);
 }
 
-TEST(IntroDraw, ShiftingMovesEveryPixelOnePlaceRight) {
-  // pixels 3 2 1 3 | 0 1 2 3  ->  0 3 2 1 | 3 0 1 2
-  Bytes row = {0xE7, 0x1B};
-  shift_right_one_pixel(row, 0, 1, 2);
-  EXPECT_EQ(row, (Bytes{0x39, 0xC6}));
-
-  Bytes rows = {0x03, 0x00, 0xFF, 0x00, 0xAB};  // two rows of two bytes, then a byte left alone
-  shift_right_one_pixel(rows, 0, 2, 2);
-  EXPECT_EQ(rows, (Bytes{0x00, 0xC0, 0x3F, 0xC0, 0xAB}));
-
-  Bytes short_data = {0xFF, 0xFF, 0xFF};  // rows reaching past the end stop there
-  shift_right_one_pixel(short_data, 1, 4, 4);
-  EXPECT_EQ(short_data, (Bytes{0xFF, 0x3F, 0xFF}));
+TEST(IntroDraw, ShiftingTakesEachBytesFirstPixelFromTheOriginalByteToItsRight) {
+  struct Case {
+    const char* what;
+    Bytes data;
+    std::size_t start, rows, width;
+    Bytes shifted;
+  };
+  const Case cases[] = {
+      // pixels 3 2 1 3 | 0 1 2 3  ->  3 3 2 1 | 0 0 1 2: byte 0's first pixel is byte 1's last
+      {"one row", {0xE7, 0x1B}, 0, 1, 2, {0xF9, 0x06}},
+      // byte 1 takes byte 2's last pixel as it was (2), not as byte 2 became (0)
+      {"the original right neighbour", {0x00, 0x01, 0x02}, 0, 1, 3, {0x40, 0x80, 0x00}},
+      // each row's last byte takes 0, not the first pixel of the next row; the fifth byte is no row's
+      {"two rows", {0x03, 0x00, 0xFF, 0x03, 0xAB}, 0, 2, 2, {0x00, 0x00, 0xFF, 0x00, 0xAB}},
+      // a row reaching past the end stops there, its last byte there taking 0
+      {"past the end", {0xFF, 0xFF, 0xFF}, 1, 4, 4, {0xFF, 0xFF, 0x3F}},
+  };
+  for (const Case& c : cases) {
+    Bytes data = c.data;
+    shift_right_one_pixel(data, c.start, c.rows, c.width);
+    EXPECT_EQ(data, c.shifted) << c.what;
+  }
 }
 
 TEST(IntroDraw, ModeC0ShiftsTheFrameAndItsMaskWithoutDrawing) {
@@ -148,13 +157,13 @@ TEST(IntroDraw, ModeC0ShiftsTheFrameAndItsMaskWithoutDrawing) {
   const IntroScreen before = f.state.screen;
   draw_slot(f.state, 4, 0xC0);
   EXPECT_EQ(f.state.screen, before);
-  // the slot's box is 2 rows of ((47 - 40) >> 2) + 1 = 2 bytes
-  EXPECT_EQ(intro_byte(f.state, kFrameAt + 4u), 0x3F);
-  EXPECT_EQ(intro_byte(f.state, kFrameAt + 5u), 0xFF);
-  EXPECT_EQ(intro_byte(f.state, kFrameAt + 6u), 0x2A);
-  EXPECT_EQ(intro_byte(f.state, kMaskAt + 4u), 0x3C);
-  EXPECT_EQ(intro_byte(f.state, kMaskAt + 5u), 0x03);
-  EXPECT_EQ(intro_byte(f.state, kMaskAt + 7u), 0x3F);
+  // the slot's box is 2 rows of ((47 - 40) >> 2) + 1 = 2 bytes: frame FF FF / AA AA, mask F0 0F / 00 FF
+  const auto record = [&](std::uint16_t at) {
+    return Bytes{intro_byte(f.state, at + 4u), intro_byte(f.state, at + 5u), intro_byte(f.state, at + 6u),
+                 intro_byte(f.state, at + 7u)};
+  };
+  EXPECT_EQ(record(kFrameAt), (Bytes{0xFF, 0x3F, 0xAA, 0x2A}));
+  EXPECT_EQ(record(kMaskAt), (Bytes{0xFC, 0x03, 0xC0, 0x3F}));
 }
 
 TEST(IntroDraw, MissingFramesAndMasksDrawNothingOrUnmasked) {

@@ -1,5 +1,6 @@
 // The sandbox's intro: its tables point at records of the right sizes, its scripts run every
-// command, and its scene ends on its own, leaving the title clean where the vantors went.
+// command, its vantors survive their one-pixel shift, and its scene ends on its own, leaving the
+// title clean where the vantors went.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "intro/intro_draw.hpp"
 #include "intro/intro_layout.hpp"
 #include "intro/intro_script.hpp"
+#include "intro/intro_state.hpp"
 #include "sandbox/canvas.hpp"
 #include "sandbox/intro_art.hpp"
 #include "sandbox/regions.hpp"
@@ -57,6 +59,47 @@ TEST(SandboxIntro, EveryFrameAndMaskHasARecordOfItsObjectsSize) {
     EXPECT_EQ(record->rows, frame->rows) << "mask " << int{i};
     EXPECT_EQ(record->width, frame->width) << "mask " << int{i};
     EXPECT_TRUE(inside_a_table_region(record->pointer, 4u + record->rows * record->width)) << "mask " << int{i};
+  }
+}
+
+// A vantor's frame where its mask is set, clear elsewhere, as a 72 x 34 canvas.
+sandbox::Canvas vantor_picture(const IntroState& state, int vantor) {
+  const auto frame = frame_record(state, static_cast<std::uint16_t>(3 + vantor));
+  const auto mask = mask_record(state, static_cast<std::uint8_t>(vantor - 1));
+  sandbox::Canvas picture = sandbox::make_canvas(72, 34, sandbox::kClear);
+  if (!frame || !mask) return picture;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const std::size_t at = 4u + static_cast<std::size_t>(y) * frame->width + static_cast<std::size_t>(x / 4);
+      const int bits = 6 - 2 * (x % 4);
+      if (((intro_byte(state, mask->pointer + at) >> bits) & 3) == 0) continue;
+      sandbox::set_pixel(picture, x, y, static_cast<std::uint8_t>((intro_byte(state, frame->pointer + at) >> bits) & 3));
+    }
+  }
+  return picture;
+}
+
+TEST(SandboxIntro, TheVantorsStillLookRightAfterTheirOnePixelShift) {
+  // The scene shifts each vantor's frame and mask once. Every pixel of the shifted picture that
+  // differs from the figure moved one pixel right must take the colour of a pixel next to it in
+  // that figure, clear counting as a colour: edges may move by a pixel, but no stray pixels, holes
+  // or stripes appear.
+  for (int vantor = 1; vantor <= 2; ++vantor) {
+    IntroState state = sandbox_intro();
+    seek_intro(state, 1);
+    const sandbox::Canvas figure = sandbox::intro_vantor(vantor);
+    ASSERT_EQ(vantor_picture(state, vantor).pixels, figure.pixels) << "vantor " << vantor;
+    draw_slot(state, static_cast<std::uint16_t>(3 + vantor), 0xC0);
+    const sandbox::Canvas shifted = vantor_picture(state, vantor);
+    for (int y = 0; y < figure.height; ++y) {
+      for (int x = 0; x < figure.width; ++x) {
+        const std::uint8_t shown = sandbox::pixel(shifted, x, y);
+        if (shown == sandbox::pixel(figure, x - 1, y)) continue;
+        const bool beside = shown == sandbox::pixel(figure, x - 2, y) || shown == sandbox::pixel(figure, x, y) ||
+                            shown == sandbox::pixel(figure, x - 1, y - 1) || shown == sandbox::pixel(figure, x - 1, y + 1);
+        EXPECT_TRUE(beside) << "vantor " << vantor << " at x " << x << ", row " << y;
+      }
+    }
   }
 }
 

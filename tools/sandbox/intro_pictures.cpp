@@ -187,33 +187,58 @@ Canvas intro_title_canvas(HangarSign sign) {
 
 Bytes make_title_picture() { return cga_rows(intro_title_canvas(HangarSign::Blank)); }
 
+// The vantors stand in x 12..35, rows 1..26 ('P' is the parka's colour); the snow puff drawn under
+// them (48 wide, from row 27) is centred under the legs, and the rows below stay clear.
+//
+// The scene shifts these pictures once, while the vantors are behind the hangar, and that shift
+// moves the last pixel of every byte seven places left instead of one right. So the figures are
+// drawn for both pictures: a pixel in a byte's last column (x = 3 mod 4) repeats the first pixel
+// of the byte before or the third of the byte two before, and every row starts with at most three
+// pixels and a gap in a byte's last column; then each moved pixel lands on or next to a pixel of
+// its own colour. The figure's right edge loses a column in the shifted picture.
+constexpr std::array<std::string_view, 26> kVantorRows = {
+    "........KKK.KKK.........",  //
+    "........KKK.KKKK........",  //
+    "....KKK.KKKKKKKK.KKK....",  // hood
+    "....WPK.KWWWWWWK.KPW....",  //
+    "....WPK.KWWWWWWK.KPW....",  // face; the eye is added below
+    "....WPK.KWWWWWWK.KPW....",  //
+    "....WPK.KWWWWWWK.KPW....",  //
+    "....WPK.KKWWWWKK.KPW....",  //
+    "....KKK.KKKKKKKK.KKK....",  //
+    "KKK.KKKKKKKKKKKKKKKK.KKK",  // shoulders
+    "PPK.KPPPPPPKKPPPPPPK.KPP",  // arms and parka
+    "PPK.KPPPPPPKKPPPPPPK.KPP",  //
+    "PPK.KPPPPPPKKPPPPPPK.KPP",  //
+    "PPK.KPPPPPPKKPPPPPPK.KPP",  //
+    "PPK.KPPPPPPKKPPPPPPK.KPP",  //
+    "PPK.KPPPPPPKKPPPPPPK.KPP",  //
+    "PPK.KPPPPPPKKPPPPPPK.KPP",  //
+    "KKK.KKKKKKKKKKKKKKKK.KKK",  // gloves and belt
+    "....KKK.........KKK.....",  // legs
+    "....KKK.........KKK.....",  //
+    "....KKK.........KKK.....",  //
+    "....KKK.........KKK.....",  //
+    "....KKK.........KKK.....",  //
+    "....KKK.........KKK.....",  //
+    "....KKK.........KKK.....",  //
+    "....KKK.........KKK.....",  //
+};
+
 Canvas intro_vantor(int vantor) {
   const std::uint8_t parka = vantor == 1 ? kMagenta : kCyan;
   Canvas v = make_canvas(72, 34, kClear);
-  // The figure stands in x 12..35, rows 1..26: the snow puff drawn under it (48 wide, from row
-  // 27) is centred under its boots, and the rows below stay clear.
-  fill_ellipse(v, 24, 6, 6.5, 5.5, kBlack);  // hood
-  fill_ellipse(v, 24, 6, 4.5, 3.5, parka);
-  fill_ellipse(v, 25.5, 6.5, 2.5, 2.5, kWhite);  // face
-  set_pixel(v, 26, 6, kBlack);
-  fill_rect(v, 16, 11, 17, 10, kBlack);  // parka
-  fill_rect(v, 17, 12, 15, 8, parka);
-  draw_line(v, 24, 12, 24, 19, kWhite);  // zip
-  fill_rect(v, 13, 12, 3, 7, kBlack);    // arms
-  fill_rect(v, 33, 12, 3, 7, kBlack);
-  fill_rect(v, 14, 13, 1, 5, parka);
-  fill_rect(v, 34, 13, 1, 5, parka);
-  fill_rect(v, 18, 21, 5, 4, kBlack);  // legs
-  fill_rect(v, 26, 21, 5, 4, kBlack);
-  fill_rect(v, 17, 25, 7, 2, kBlack);  // boots
-  fill_rect(v, 25, 25, 8, 2, kBlack);
-  if (vantor == 1) return v;
-  // Vantor 2 faces the other way, still standing in x 12..35.
-  Canvas turned = make_canvas(72, 34, kClear);
-  for (int y = 0; y < 34; ++y) {
-    for (int x = 12; x <= 35; ++x) set_pixel(turned, 47 - x, y, pixel(v, x, y));
+  for (std::size_t row = 0; row < kVantorRows.size(); ++row) {
+    for (std::size_t i = 0; i < kVantorRows[row].size(); ++i) {
+      const char c = kVantorRows[row][i];
+      if (c == '.') continue;
+      const std::uint8_t colour = c == 'K' ? kBlack : c == 'W' ? kWhite : parka;
+      set_pixel(v, 12 + static_cast<int>(i), 1 + static_cast<int>(row), colour);
+    }
   }
-  return turned;
+  // Vantor 1 looks right, vantor 2 left.
+  set_pixel(v, vantor == 1 ? 25 : 22, 5, kBlack);
+  return v;
 }
 
 Canvas intro_snow_puff(int puff) {
