@@ -66,7 +66,9 @@ Played play(std::uint64_t island, std::uint32_t seed) {
 TEST(CpuSandbox, TwoComputerPlayersPlayTheSameGameTwice) {
   const Played first = play(1, 7);
   const Played second = play(1, 7);
-  ASSERT_EQ(first.lines.size(), static_cast<std::size_t>(game_frames));
+  // Played to the last frame, or to the round's end.
+  ASSERT_TRUE(first.lines.size() == static_cast<std::size_t>(game_frames) || first.end.phase == Phase::over)
+      << first.lines.size() << " frames";
   EXPECT_EQ(first.lines, second.lines);
 }
 
