@@ -48,7 +48,7 @@ TEST(RoundRunnerProgram, DemoPrintsItsLineThenTheSummary) {
       run_nivolt({"--assets", game.path().string(), "--no-verify", "--scene", "round", "--demo", "--demo-frames", "2"},
                  ProgramEnvironment{.changes = {{"HOME", work.path().string()}}, .working_folder = work.path()});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(run.out.starts_with("nivolt: demo — island 1, site SHOW, 480 recorded frames (")) << run.out;
+  EXPECT_TRUE(run.out.starts_with("nivolt: demo — island 1, site SHOW, 1397 recorded frames (")) << run.out;
   EXPECT_NE(run.out.find("\nengine: island 1 players 2 ticks 52 "), std::string::npos) << run.out;
 }
 
