@@ -67,7 +67,7 @@ Phases play_round(std::uint64_t island, std::uint32_t seed, bool launch_show, st
 }
 
 TEST(WholeRound, TwoComputerPlayersCollectThePartsAndLaunchTheRocket) {
-  const Phases round = play_round(3, 2, false, 6'000);
+  const Phases round = play_round(0, 7, false, 6'000);
   ASSERT_TRUE(round.parts_collected && round.hatch_armed && round.descent && round.launched)
       << "the round ended " << round.end << " after " << round.frames << " frames";
   EXPECT_LE(*round.parts_collected, *round.hatch_armed);

@@ -73,14 +73,15 @@ void place_vantor_tables(Image& exe) {
 
 // The plan (0..5) for a situation m = (base | own) + other: go for the hatch when holding the
 // briefcase with all parts (plan 3 does not shy away from the hatch cover); when the other vantor
-// holds parts, throw snowballs at it in sight, else wait beside the hatch (plan 2 steps round its
-// cover); otherwise look for the briefcase and the parts.
+// holds parts, throw snowballs at it while it is in sight with a single one (later, a fight in
+// sight could freeze the winner), else wait beside the hatch (plan 2 steps round its cover);
+// otherwise look for the briefcase and the parts.
 std::uint8_t plan_for(int m) {
   const int own = m & 3;
   const int other = (m >> 2) & 3;
   const bool engaged = (m / 48) % 2 == 1;
   if (own == 3) return 3;
-  if (own == 0 && other != 0) return engaged ? 1 : 2;
+  if (own == 0 && other != 0) return engaged && other == 1 ? 1 : 2;
   return 5;
 }
 
