@@ -107,6 +107,7 @@ void read_vantor(CpuView& view, const RoundState& state, std::size_t i) {
   const ObjectSlot slot = current_slot(state, i);
   if (!slot.valid) {
     place_in_band(view, i, std::nullopt);
+    view.cell[i] = view.cell_before[i] = view.cell_after[i] = 0;
     return;
   }
   place_in_band(view, i, band_place(state.objects, v.screen, slot.offset));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/mini_json.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/run_program.hpp"
 #include "test_support/temp_dir.hpp"
@@ -48,8 +49,30 @@ TEST(RoundRunnerProgram, DemoPrintsItsLineThenTheSummary) {
       run_nivolt({"--assets", game.path().string(), "--no-verify", "--scene", "round", "--demo", "--demo-frames", "2"},
                  ProgramEnvironment{.changes = {{"HOME", work.path().string()}}, .working_folder = work.path()});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(run.out.starts_with("nivolt: demo — island 1, site SHOW, 480 recorded frames (")) << run.out;
+  EXPECT_TRUE(run.out.starts_with("nivolt: demo — island 1, site SHOW, 1397 recorded frames (")) << run.out;
   EXPECT_NE(run.out.find("\nengine: island 1 players 2 ticks 52 "), std::string::npos) << run.out;
+}
+
+// The example a human can follow: one player against the computer, scripted, wins island 4.
+TEST(RoundRunnerProgram, TheExampleScriptWinsAnIslandAgainstTheComputer) {
+  TempDir game;
+  TempDir work;
+  ASSERT_TRUE(sandbox::write_game(game.path()));
+  const std::string script = std::string(NIVOLT_TEST_SOURCE_DIR) + "/docs/examples/human-wins.script";
+  const ProgramRun run = run_nivolt({"--assets", game.path().string(), "--no-verify", "--scene", "round", "--island", "3",
+                                     "--seed", "2", "--cpu2", "--script", script, "--state", "end.json"},
+                                    ProgramEnvironment{.changes = {{"HOME", work.path().string()}},
+                                                       .working_folder = work.path()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(" end Some(Launch) "), std::string::npos) << run.out;
+  const auto text = read_file(work.path() / "end.json");
+  ASSERT_TRUE(text);
+  const auto state = test::JsonReader::parse(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
+  ASSERT_TRUE(state);
+  const test::JsonValue& vantors = state->at("vantors");
+  ASSERT_EQ(vantors.items.size(), 2u);
+  EXPECT_TRUE(vantors.items[0].at("launched").boolean);
+  EXPECT_FALSE(vantors.items[1].at("launched").boolean);
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "cpu/attach.hpp"
+#include "cpu/decide.hpp"
 #include "cpu/diagnostic_lines.hpp"
 #include "cpu/dump_fixture.hpp"
 #include "engine/round.hpp"
+#include "engine/screen_change.hpp"
 #include "engine/segment_image.hpp"
 #include "test_support/sandbox_game.hpp"
 
@@ -175,6 +179,52 @@ TEST(CpuAttach, EveryWantedVantorGetsAPlayerThatTravelsWithTheRound) {
   EXPECT_EQ(*attached_cpu_player(copy, 1), *attached_cpu_player(state, 1));
   EXPECT_EQ(copy.vantors, state.vantors);
   EXPECT_EQ(copy.xorshift_a, state.xorshift_a);
+}
+
+// The kept view of an attached player must decide as a view read afresh would, also after the
+// vantor leaves every slot behind by walking into an igloo.
+TEST(CpuAttach, TheKeptViewDecidesAsAFreshOneThroughAnIglooDoor) {
+  RoundSetup setup;
+  setup.island = 0;
+  setup.seed = 3;
+  setup.cpu1 = true;
+  setup.ticks_given = true;
+  setup.ticks_per_frame = 1;
+  setup.start_screen = 0;
+  setup.start_x = 5 * 26 + 20;  // in front of the igloo in column 5
+  auto made = set_up_round(sandbox_exe(), setup);
+  ASSERT_TRUE(made) << made.error();
+  RoundState& state = *made;
+  attach_computer_players(state);
+  // Objects all around the vantor, so the view outdoors holds non-zero cells.
+  const ObjectSlot slot = current_slot(state, 0);
+  ASSERT_TRUE(slot.valid);
+  for (std::size_t k = slot.offset - 1; k <= slot.offset + 1; ++k) state.objects[k] = 0x8C;
+
+  struct Compared {
+    int frames = 0;
+    int indoors = 0;
+    int differing = 0;
+  };
+  auto compared = std::make_shared<Compared>();
+  state.computer_players[0] = [kept = CpuPlayerHook{new_computer_player(0, state.difficulty)}, compared](
+                                  const RoundState& round, std::size_t vantor, std::uint32_t& random) mutable {
+    CpuPlayer fresh_cpu = kept.cpu;
+    std::uint32_t fresh_random = random;
+    const ComputerDecision fresh = decide(fresh_cpu, view_of_round(round, vantor), fresh_random);
+    const ComputerDecision decision = kept(round, vantor, random);
+    ++compared->frames;
+    if (!current_slot(round, vantor).valid) ++compared->indoors;
+    if (decision != fresh || kept.cpu != fresh_cpu || random != fresh_random) ++compared->differing;
+    return decision;
+  };
+
+  tick(state, TickKeys{});
+  ASSERT_TRUE(enter_igloo_walking(state, 0, 5 * 26));
+  ASSERT_GE(state.vantors[0].screen, 10);
+  for (int frame = 0; frame < 200 && state.vantors[0].screen >= 10; ++frame) tick(state, TickKeys{});
+  EXPECT_GT(compared->indoors, 0);
+  EXPECT_EQ(compared->differing, 0) << "of " << compared->frames << " decisions";
 }
 
 }  // namespace

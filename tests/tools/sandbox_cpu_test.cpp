@@ -7,6 +7,7 @@
 
 #include "cpu/cpu_view.hpp"
 #include "sandbox/island_layout.hpp"
+#include "sandbox/pieces.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/sandbox_game.hpp"
 #include "util/bytes.hpp"
@@ -58,6 +59,46 @@ TEST(SandboxCpu, EveryPlacedItemAVantorWantsIsOneItMayKeep) {
     for (const std::uint8_t code : kPlacementItems) {
       if (code > 8 || code == 8 || view.item_table[code] == 0) continue;
       EXPECT_EQ(word(0x2DBA + 26 * vantor + 2 * code), code) << "vantor " << vantor << " item " << +code;
+    }
+  }
+}
+
+// Without the briefcase a vantor that picked a part up would put it down again at once, and pick
+// it up again, for ever; the briefcase itself is always worth picking up.
+TEST(SandboxCpu, PartsArePickedUpOnlyIntoTheBriefcase) {
+  for (std::size_t vantor = 0; vantor < 2; ++vantor) {
+    const CpuView view = view_of_dump(Bytes(65'536, 0), sandbox_exe(), vantor);
+    for (const std::size_t part : {9, 10, 11}) EXPECT_EQ(view.item_table[part], 0) << "part " << part;
+    EXPECT_LT(view.item_table[12], 0);
+  }
+}
+
+// The computer player walks sideways at any depth and knows no way round a rock but the marked
+// spots beside it (49 on its right, 50 on its left, 51 and 52 at the hot rock), so every rock face
+// needs one inside its own piece; and on open water (23) it only walks toward the back, which at
+// the back edge leaves it standing in the water until it freezes.
+TEST(SandboxCpu, EveryRockFaceHasATurningSpotAndNoWaterHoldsAWalker) {
+  using namespace terrain;
+  const auto is_rock = [](std::uint8_t value) { return value == kWall || value == kHotRock; };
+  for (const std::uint16_t level : {0, 2, 4, 6, 10, 12, 14, 16, 24}) {
+    const Mask mask = mask_of(level);
+    for (int row = 0; row < kMaskRows; ++row) {
+      for (int col = 0; col < kColumnWidth; ++col) {
+        SCOPED_TRACE(testing::Message() << "level word " << level << " row " << row << " column " << col);
+        const std::uint8_t value = mask_value(mask, col, row);
+        EXPECT_NE(value, kDeepWater);
+        if (!is_rock(value)) continue;
+        if (col == 0 || !is_rock(mask_value(mask, col - 1, row))) {
+          ASSERT_GT(col, 0);
+          EXPECT_TRUE(mask_value(mask, col - 1, row) == kRockOnRight || mask_value(mask, col - 1, row) == 52);
+        }
+        if (col == kColumnWidth - 1 || !is_rock(mask_value(mask, col + 1, row))) {
+          ASSERT_LT(col, kColumnWidth - 1);
+          const std::uint8_t right = mask_value(mask, col + 1, row);
+          // An igloo's door lies right of its wall: one who walks in there goes inside.
+          EXPECT_TRUE(right == kRockOnLeft || right == 51 || right == kDoor) << +right;
+        }
+      }
     }
   }
 }

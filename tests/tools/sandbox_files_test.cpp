@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/round.hpp"
+#include "frontend/demo_stream.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/temp_dir.hpp"
 #include "util/bytes.hpp"
@@ -85,12 +87,12 @@ TEST(SandboxFiles, SegmentsAreTheFilesWindows) {
       std::all_of(art.begin() + static_cast<std::ptrdiff_t>(shipped), art.end(), [](auto b) { return b == 0; }));
 }
 
-TEST(SandboxFiles, DemoStreamIsAFewHundredFramesOfPlausibleKeys) {
+TEST(SandboxFiles, DemoStreamIsAFewMinutesOfPlausibleKeys) {
   const Bytes& demo = file("DEMO.DAT");
   ASSERT_EQ(demo.size() % 2, 0u);
   const std::size_t frames = demo.size() / 2;
   EXPECT_GE(frames, 200u);
-  EXPECT_LE(frames, 1'000u);
+  EXPECT_LE(frames, 2'000u);
   std::size_t moving[2] = {0, 0}, firing[2] = {0, 0};
   for (std::size_t f = 0; f < frames; ++f) {
     const std::uint16_t keys = word(demo, 2 * f);
@@ -106,6 +108,22 @@ TEST(SandboxFiles, DemoStreamIsAFewHundredFramesOfPlausibleKeys) {
   for (int v = 0; v < 2; ++v) {
     EXPECT_GT(moving[v], frames / 2) << "vantor " << v + 1 << " mostly walks";
     EXPECT_GT(firing[v], 0u) << "vantor " << v + 1 << " searches now and then";
+  }
+}
+
+// The attract demo shows a whole round: played back under the demo's set-up, whatever the run's
+// seed, vantor 1 collects the parts and rides the rocket out.
+TEST(SandboxFiles, TheDemoIsARoundWonByALaunch) {
+  const DemoStream stream = demo_stream_from_bytes(file("DEMO.DAT"));
+  for (const std::uint32_t seed : {0u, 7u, 12345u}) {
+    RoundSetup run;
+    run.seed = seed;
+    auto made = set_up_round(sandbox::make_vantor_exe(), demo_setup(run, stream));
+    ASSERT_TRUE(made) << made.error();
+    RoundState& state = *made;
+    while (state.phase == Phase::playing && state.game_frame <= stream.size()) tick(state, TickKeys{});
+    EXPECT_EQ(state.end_reason, EndReason::launch) << "seed " << seed << ", frame " << state.game_frame;
+    EXPECT_TRUE(state.vantors[0].launched) << "seed " << seed;
   }
 }
 

@@ -1,6 +1,9 @@
-// DEMO.DAT: a recording of keys, one 16-bit word per game frame. Each vantor walks in stretches of
-// a few seconds in one direction, now and then stands still, and presses fire from time to time to
-// search the snow; the sixth key is never used.
+// DEMO.DAT: a recording of keys, one 16-bit word per game frame, of a round won by a launch on the
+// demo's island (island 1 with its fixed item layout). Vantor 1 fetches the briefcase from the front
+// screen, puts the three parts into it on screens 2, 6 and 8, walks back to the hatch at the left
+// edge of the front screen and rides the rocket out; vantor 2 patrols its own screen. Neither uses
+// the sixth key. Both keep to ground without slush or ice, so no random step of the round changes
+// the game, whatever the seed.
 
 #include <array>
 #include <cstdint>
@@ -10,8 +13,6 @@
 namespace nivolt::sandbox {
 namespace {
 
-constexpr std::size_t kFrames = 480;  // about 52 seconds at 9.23 frames a second
-
 // Key bits of vantor 1; vantor 2's are the same shifted by 8.
 constexpr std::uint16_t kUp = 1 << 0;
 constexpr std::uint16_t kRight = 1 << 1;
@@ -19,38 +20,47 @@ constexpr std::uint16_t kDown = 1 << 2;
 constexpr std::uint16_t kLeft = 1 << 3;
 constexpr std::uint16_t kFire = 1 << 4;
 
-struct Walker {
-  std::uint32_t state;
-  std::uint16_t keys = 0;
-  int left = 0;  // frames until the next choice
+struct Stretch {
+  std::uint16_t keys;
+  int frames;
 };
 
-std::uint32_t next(std::uint32_t& state) {
-  state = state * 1664525U + 1013904223U;
-  return state >> 16;
-}
+// Vantor 1's route, about two and a half minutes at 9.23 frames a second.
+constexpr std::array<Stretch, 41> kRoute = {{
+    {kDown, 6},   {kRight, 123}, {kDown, 12},  {kLeft, 66},   {kDown, 12},   {kRight, 43},  {kDown, 12},
+    {kRight, 10}, {kFire, 1},    {0, 4},       {kLeft, 20},   {kUp, 12},     {kLeft, 118},  {kFire, 1},
+    {0, 4},       {kRight, 89},  {kUp, 12},    {kRight, 52},  {kUp, 12},     {kLeft, 123},  {kUp, 3},
+    {kFire, 1},   {0, 4},        {kDown, 3},   {kRight, 14},  {kUp, 12},     {kRight, 34},  {kUp, 7},
+    {kFire, 1},   {0, 4},        {kDown, 7},   {kLeft, 41},   {kDown, 12},   {kRight, 116}, {kDown, 12},
+    {kLeft, 64},  {kDown, 12},   {kRight, 51}, {kDown, 12},   {kLeft, 129},  {0, 126},
+}};
 
-std::uint16_t step(Walker& walker) {
-  static constexpr std::array<std::uint16_t, 6> kChoices = {kLeft, kRight, kUp, kDown, kRight, 0};
-  if (walker.left == 0) {
-    walker.keys = kChoices[next(walker.state) % kChoices.size()];
-    walker.left = 8 + static_cast<int>(next(walker.state) % 24);
+// Vantor 2 patrols its start screen between x 112 and 152, on ground without slush or ice, and
+// searches the snow at the turn on the right.
+constexpr std::array<Stretch, 5> kPatrol = {{{kRight, 40}, {kFire, 1}, {0, 3}, {kLeft, 40}, {0, 3}}};
+
+std::uint16_t patrol_keys(int frame) {
+  int length = 0;
+  for (const Stretch& stretch : kPatrol) length += stretch.frames;
+  int at = frame % length;
+  for (const Stretch& stretch : kPatrol) {
+    if (at < stretch.frames) return stretch.keys;
+    at -= stretch.frames;
   }
-  --walker.left;
-  const bool search = next(walker.state) % 29 == 0;
-  return static_cast<std::uint16_t>(walker.keys | (search ? kFire : 0));
+  return 0;
 }
 
 }  // namespace
 
 Bytes make_demo_stream() {
-  Walker first{0x5EED0001};
-  Walker second{0x5EED0002};
   Bytes bytes;
-  for (std::size_t frame = 0; frame < kFrames; ++frame) {
-    const auto word = static_cast<std::uint16_t>(step(first) | step(second) << 8);
-    bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+  int frame = 0;
+  for (const Stretch& stretch : kRoute) {
+    for (int n = 0; n < stretch.frames; ++n, ++frame) {
+      const auto word = static_cast<std::uint16_t>(stretch.keys | patrol_keys(frame) << 8);
+      bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
+      bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+    }
   }
   return bytes;
 }

@@ -27,42 +27,42 @@ constexpr std::array<IslandLayout, kIslands> kIslandLayouts = {{
       "..I.R.^.v...",
       "v..~.I..^.=.",
       "^...=.I..R.."},
-     570, {0, 2}, kDetonatorAndMap, 24, 2},
+     600, {0, 2}, kDetonatorAndMap, 24, 2},
     // island 3
     {{"...I./.v..=.",
       ".v.=...^I/..",
       ".^..I/..v.~.",
       "..~.v..I^./.",
       ".=..^.R..I.."},
-     540, {0, 0}, kDetonatorAndMap, 26, 3},
+     600, {0, 0}, kDetonatorAndMap, 26, 3},
     // island 4
     {{".~..I..v.~..",
       "..v.~.I^..=.",
       ".I^..~.v.R..",
       "..v~..I^.~..",
       ".=^..~..I.R."},
-     510, {0, 2}, kDetonatorAndMap, 26, 4},
+     600, {0, 2}, kDetonatorAndMap, 26, 4},
     // island 5
     {{"R..=.v..I.R.",
       ".I=.v^.R..=.",
       "..=.^..I.v.R",
       ".R.v..I.=^..",
       "..=^.R...I=."},
-     480, {0, 0}, kDetonatorAndMap, 28, 5},
+     600, {0, 0}, kDetonatorAndMap, 28, 5},
     // island 6
     {{".v./.I~..v..",
       ".^~.v..I.^/.",
       "=.I.^.~.v.R.",
       ".v/..I.~^.=.",
       ".^.R.~.I./.."},
-     450, {0, 2}, kDetonatorAndMap, 30, 6},
+     600, {0, 2}, kDetonatorAndMap, 30, 6},
     // island 7
     {{"~.I/..v.R./.",
       ".=v~.I^.//..",
       "R.^.~/.I.v~.",
       ".v~/I..R.^.=",
       "/^.~..R.I./."},
-     420, {0, 2}, kDetonatorAndMap, 30, 7},
+     600, {0, 2}, kDetonatorAndMap, 30, 7},
 }};
 // clang-format on
 

@@ -19,8 +19,10 @@ constexpr std::array<std::uint16_t, 7> kSlotKitBit = {0x1, 0x2, 0x4, 0x8, 0x10, 
 // Per slot, the item it gives vantor 1 and vantor 2: each has a plunger and a bucket of its own.
 constexpr std::array<std::array<std::uint16_t, 2>, 7> kSlotItem = {
     {{1, 2}, {3, 3}, {4, 5}, {6, 6}, {7, 7}, {8, 8}, {0, 0}}};
-// Stashing item c selects its slot; items that cannot be stashed select the map.
-constexpr std::array<std::uint16_t, 13> kCursorOf = {12, 0, 0, 2, 4, 4, 6, 8, 10, 12, 12, 12, 12};
+// Stashing item c selects its slot; items that cannot be stashed select the map. Entries 7..10
+// are also the computer player's item values of the parts 9..11 and the briefcase (below), so
+// snowshoes and dynamite select the detonator instead of their own slots.
+constexpr std::array<std::uint16_t, 13> kCursorOf = {12, 0, 0, 2, 4, 4, 6, 0, 0, 0, 0xFFFF, 12, 12};
 constexpr std::array<std::uint8_t, 2> kDynamiteMark = {0x20, 0x40};
 constexpr std::array<std::uint16_t, 5> kHeatLimit = {44, 47, 50, 53, 56};  // threshold B, by difficulty
 
@@ -69,16 +71,17 @@ void place_vantor_tables(Image& exe) {
             std::array<std::uint16_t, 2>{window_offset(trails, 0), window_offset(trails, 10)});
 }
 
-// The plan (0..5) for a situation m = (base | own term) + other term: go for the hatch when holding
-// the briefcase with all parts, chase a vantor who holds parts, fight when the two meet empty-handed,
-// otherwise look for the parts.
+// The plan (0..5) for a situation m = (base | own) + other: go for the hatch when holding the
+// briefcase with all parts (plan 3 does not shy away from the hatch cover); when the other vantor
+// holds parts, throw snowballs at it while it is in sight with a single one (later, a fight in
+// sight could freeze the winner), else wait beside the hatch (plan 2 steps round its cover);
+// otherwise look for the briefcase and the parts.
 std::uint8_t plan_for(int m) {
   const int own = m & 3;
   const int other = (m >> 2) & 3;
   const bool engaged = (m / 48) % 2 == 1;
-  if (own == 3) return 0;
-  if (other != 0) return 4;
-  if (engaged && own == 0) return 1;
+  if (own == 3) return 3;
+  if (own == 0 && other != 0) return engaged && other == 1 ? 1 : 2;
   return 5;
 }
 
@@ -101,7 +104,9 @@ void place_computer_player_tables(Image& exe) {
   }
   // Threshold A by difficulty is the kit bits of items 6..10: 8, 16, 32, 64, 128.
   put_words(place(exe, "threshold A"), 0, std::span(kKitBitOf).subspan(6, 5));
-  // The item table's first two words are the kit bits of items 11 and 12, the rest the cursor table.
+  // The item table's first two words are the kit bits of items 11 and 12, the rest the cursor table:
+  // 0 for the parts (picked up only with the briefcase in hand), negative for the briefcase (always
+  // picked up).
   const Placement items = place(exe, "item table");
   put_words(items, 0, std::span(kKitBitOf).subspan(11, 2));
   put_words(items, 4, std::span(kCursorOf).first(11));

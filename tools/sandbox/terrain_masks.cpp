@@ -36,13 +36,16 @@ void fill_oval(Mask& mask, double cx, double cy, double rx, double ry, std::uint
 
 // Rocks at the back (passage up) or the front (passage down), with a gap whose middle, columns
 // 10..13, is where the passage is taken. The rocks at the front are low, so that one who arrives
-// from the screen in front can walk off sideways.
+// from the screen in front can walk off sideways. Every rock face has a marked spot in front of it
+// on either side, where one who walks into the rock turns toward the viewer.
 Mask path(int rock_row, int rock_rows, int trail_row, int trail_rows) {
   Mask mask{};
-  fill(mask, 0, rock_row, 7, rock_rows, kWall);
-  fill(mask, 17, rock_row, 6, rock_rows, kWall);
+  fill(mask, 0, rock_row, 1, rock_rows, kRockOnRight);
+  fill(mask, 1, rock_row, 6, rock_rows, kWall);
   fill(mask, 7, rock_row, 1, rock_rows, kRockOnLeft);
   fill(mask, 16, rock_row, 1, rock_rows, kRockOnRight);
+  fill(mask, 17, rock_row, 6, rock_rows, kWall);
+  fill(mask, 23, rock_row, 1, rock_rows, kRockOnLeft);
   fill(mask, 8, trail_row, 8, trail_rows, kTrodden);
   return mask;
 }
@@ -50,33 +53,31 @@ Mask path(int rock_row, int rock_rows, int trail_row, int trail_rows) {
 Mask ice_field() {
   Mask mask{};
   fill_oval(mask, 12, 6.5, 10.5, 5, kHardIce);
-  fill_oval(mask, 12, 6.5, 9, 4, kIce);
+  fill_oval(mask, 12, 6.5, 6, 2.5, kIce);
   return mask;
 }
 
 Mask pond() {
   Mask mask{};
-  fill_oval(mask, 12, 6.5, 10.5, 5.5, kSlush);
-  fill_oval(mask, 12, 6.5, 8, 4, kVoid);
-  fill_oval(mask, 12, 6.5, 5, 2.5, kDeepWater);
-  fill(mask, 6, 11, 13, 2, kWetSnow);  // walked off toward the back
+  fill_oval(mask, 12, 6.5, 10.5, 4, kSlush);
+  fill_oval(mask, 12, 6.5, 8, 3, kVoid);
+  // The shore in front stays dry to walk along; wet snow at the very front sends one back to it.
+  fill(mask, 6, 12, 13, 1, kWetSnow);
   return mask;
 }
 
-// A crack running from the back left to the front right.
+// A crack running from the back left to the front right, shallow enough to wade across.
 Mask crevasse() {
   Mask mask{};
-  for (int r = 0; r < kMaskRows; ++r) {
-    fill(mask, 5 + r, r, 4, 1, kVoid);
-    fill(mask, 6 + r, r, 2, 1, kDeepWater);
-  }
+  for (int r = 0; r < kMaskRows; ++r) fill(mask, 5 + r, r, 3, 1, kVoid);
   return mask;
 }
 
 // A rock face at the back left with icicles at its foot, and a hot spring in front on the right.
 Mask rocks() {
   Mask mask{};
-  fill(mask, 0, 0, 13, 4, kWall);
+  fill(mask, 0, 0, 1, 4, kRockOnRight);
+  fill(mask, 1, 0, 12, 4, kWall);
   fill(mask, 13, 0, 2, 2, kWall);
   fill(mask, 15, 0, 1, 2, kRockOnLeft);
   fill(mask, 13, 2, 1, 2, kRockOnLeft);
@@ -94,7 +95,9 @@ Mask rocks() {
 // a doorstep; one who stands on it and walks left goes in.
 Mask igloo() {
   Mask mask{};
+  fill(mask, 0, 0, 1, 4, kRockOnRight);
   fill(mask, 1, 0, 22, 2, kWall);
+  fill(mask, 23, 0, 1, 2, kRockOnLeft);
   fill(mask, 1, 2, 18, 2, kWall);
   fill(mask, 19, 2, 4, 2, kDoor);
   fill(mask, 23, 2, 3, 2, kDoorstep);
