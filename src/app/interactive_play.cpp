@@ -91,7 +91,9 @@ Step<Bytes> read_executable(const std::filesystem::path& folder) {
 Step<Window> open_window(const Options& options, const Platform& platform) {
   if (console_detached && !verbose) release_console();
   auto window = platform.open_window
-                    ? platform.open_window(window_title, options.scale)
+                    ? platform.open_window(window_title, WindowLook{.scale = options.scale,
+                                                                    .fullscreen = options.fullscreen,
+                                                                    .aspect = options.aspect})
                     : std::expected<Window, std::string>(std::unexpected("no window on this platform"));
   if (window) return std::move(*window);
   report2(fmt::format("nivolt: SDL could not open a window: {}. Is a display available?\nnivolt: set DISPLAY (X11) or "

@@ -25,6 +25,7 @@ struct InteractiveStart : ::testing::Test {
   std::string window_error;  // non-empty: opening the window fails with it
   std::string opened_title;
   int opened_scale = 0;
+  WindowLook opened_look{};
   std::string out;
   std::string err;
 
@@ -32,11 +33,12 @@ struct InteractiveStart : ::testing::Test {
 
   Platform platform() {
     return Platform{
-        .open_window = [this](std::string_view title, int scale) -> std::expected<Window, std::string> {
+        .open_window = [this](std::string_view title, const WindowLook& look) -> std::expected<Window, std::string> {
           if (!window_error.empty()) return std::unexpected(window_error);
           opened_title = title;
-          opened_scale = scale;
-          return fake.window(scale);
+          opened_scale = look.scale;
+          opened_look = look;
+          return fake.window(look.scale);
         },
         .open_speaker = [] { return std::optional<SpeakerLine>{}; },
     };
@@ -98,6 +100,14 @@ TEST_F(InteractiveStart, TheRoundSceneWithPlayStartsInTheRound) {
   EXPECT_THAT(out, HasSubstr("nivolt: starting the round directly (--go)\n"));
   EXPECT_THAT(out, HasSubstr("nivolt: round abandoned (Escape) — back to the selector\n"));
   EXPECT_THAT(out, ::testing::Not(HasSubstr("nivolt: intro")));
+}
+
+TEST_F(InteractiveStart, FullscreenAndTheFourByThreeLookReachTheWindow) {
+  fake.idle(10).close();
+  EXPECT_EQ(start({"--fullscreen", "--aspect", "4:3", "--scale", "2"}), 0);
+  EXPECT_TRUE(opened_look.fullscreen);
+  EXPECT_EQ(opened_look.aspect, PixelAspect::four_by_three);
+  EXPECT_EQ(opened_look.scale, 2);
 }
 
 TEST_F(InteractiveStart, AMissingIntroFileEndsWithStatus3) {
