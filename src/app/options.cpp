@@ -260,6 +260,15 @@ Status set_data_dir(Cursor& cursor, Options& options, std::string_view) {
   return {};
 }
 
+// A path that must be given.
+template <auto field>
+Status set_required_text(Cursor& cursor, Options& options, std::string_view name) {
+  const auto value = take(cursor);
+  if (!value) return std::unexpected(needs_value(name));
+  options.*field = std::string(*value);
+  return {};
+}
+
 Status set_aspect(Cursor& cursor, Options& options, std::string_view name) {
   const auto value = take(cursor);
   if (!value) return std::unexpected(needs_value(name));
@@ -457,6 +466,8 @@ constexpr std::array rules = {
     Rule{"--no-verify", set_flag<&O::no_verify, true>},
     Rule{"--fullscreen", set_flag<&O::fullscreen, true>},
     Rule{"--aspect", set_aspect},
+    Rule{"--record", set_required_text<&O::record>},
+    Rule{"--replay", set_required_text<&O::replay>},
     // Installation and information.
     Rule{"--install", set_install},
     Rule{"--where", set_flag<&O::where, true>},
@@ -553,9 +564,11 @@ constexpr std::array<std::string_view, 28> headless_options = {
     "--cpu-frames",   "--layout",       "--script",      "--demo-ds",    "--from-ds",    "--install",
     "--dump-objects", "--check-engine", "--demo-frames", "--state-every"};
 
-// This program's own additions to the lists above: the window's look is for play.
+// This program's own additions to the three lists above: the window's look and recording
+// are for play, replaying a recording is headless.
 constexpr std::array<std::string_view, 1> own_play_flags = {"--fullscreen"};
-constexpr std::array<std::string_view, 1> own_play_options_with_value = {"--aspect"};
+constexpr std::array<std::string_view, 2> own_play_options_with_value = {"--aspect", "--record"};
+constexpr std::array<std::string_view, 1> own_headless_options = {"--replay"};
 
 }  // namespace
 
@@ -587,8 +600,9 @@ bool is_play_only(std::span<const std::string> args) {
 }
 
 std::optional<std::string> first_headless_option(std::span<const std::string> args) {
-  const auto found =
-      std::ranges::find_if(args, [](const std::string& arg) { return is_one_of(arg, headless_options); });
+  const auto found = std::ranges::find_if(args, [](const std::string& arg) {
+    return is_one_of(arg, headless_options) || is_one_of(arg, own_headless_options);
+  });
   if (found == args.end()) return std::nullopt;
   return *found;
 }

@@ -33,6 +33,8 @@ struct Options {
   bool no_verify = false;
   bool fullscreen = false;
   PixelAspect aspect = PixelAspect::square;
+  std::optional<std::string> record;  // keep the rounds played as input scripts
+  std::optional<std::string> replay;  // replay a kept round headless
 
   // Installation and information.
   std::optional<std::string> install;

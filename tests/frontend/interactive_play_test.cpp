@@ -12,6 +12,7 @@
 #include "render/palette.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/temp_dir.hpp"
+#include "util/files.hpp"
 
 namespace nivolt {
 namespace {
@@ -108,6 +109,24 @@ TEST_F(InteractiveStart, FullscreenAndTheFourByThreeLookReachTheWindow) {
   EXPECT_TRUE(opened_look.fullscreen);
   EXPECT_EQ(opened_look.aspect, PixelAspect::four_by_three);
   EXPECT_EQ(opened_look.scale, 2);
+}
+
+TEST_F(InteractiveStart, ARecordingKeepsTheRoundPlayedWholeWithNoTemporaryFileLeft) {
+  fake.idle(30).press({"escape"}).idle(3).press({"escape"});
+  const auto recording = game.path() / "round.txt";
+  EXPECT_EQ(start({"--scene", "round", "--play", "--record", recording.string()}), 0) << err;
+  const auto text = read_file(recording);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(std::string(text->begin(), text->end()).starts_with("# nivolt recording 1\n"));
+  EXPECT_FALSE(std::filesystem::exists(game.path() / "round.txt.part"));
+}
+
+TEST_F(InteractiveStart, ARecordingThatCannotBeWrittenEndsWithStatus2BeforePlay) {
+  fake.press({"return"}).idle(8).press({"escape"});
+  const auto recording = game.path() / "missing" / "round.txt";
+  EXPECT_EQ(start({"--record", recording.string()}), 2);
+  EXPECT_THAT(err, HasSubstr(recording.string() + ": No such file or directory\n"));
+  EXPECT_FALSE(std::filesystem::exists(game.path() / "missing"));
 }
 
 TEST_F(InteractiveStart, AMissingIntroFileEndsWithStatus3) {

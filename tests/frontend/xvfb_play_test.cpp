@@ -1,5 +1,6 @@
-// A short real game under a virtual X display, with keys typed through the X test
-// extension: skip the intro, GO!, a screenshot, Escape to the selector, Escape to quit.
+// Short real games under a virtual X display, with keys typed through the X test
+// extension: skip the intro, GO!, a screenshot, Escape to the selector, Escape to quit;
+// and a round played with keys held down, recorded, then replayed headless.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,6 +55,46 @@ wait $game_pid
 echo "status=$?"
 )";
 
+// $1 the program, $2 the game folder. Right held, fire tapped, up held: a round that moves;
+// Escape keeps it, then the replay runs without a display.
+constexpr char recording_script[] = R"(
+program=$1; game=$2
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp > display.txt 2>/dev/null &
+xserver=$!
+trap 'kill $xserver 2>/dev/null' EXIT
+for i in $(seq 200); do [ -s display.txt ] && break; sleep 0.05; done
+[ -s display.txt ] || { echo "no X display"; exit 90; }
+export DISPLAY=:$(cat display.txt)
+unset SDL_VIDEODRIVER
+SDL_AUDIODRIVER=dummy "$program" --assets "$game" --no-verify -v --scale 1 --record round.txt > out.txt 2> err.txt &
+game_pid=$!
+wait_for() {
+  for i in $(seq 400); do grep -q "$1" out.txt && return 0; sleep 0.05; done
+  echo "never printed: $1"; kill -KILL $game_pid; exit 91
+}
+wait_for "intro — the QUOR card"
+window=
+for i in $(seq 200); do window=$(xdotool search --name nivolt 2>/dev/null | head -1); [ -n "$window" ] && break; sleep 0.05; done
+xdotool mousemove --window "$window" 5 5
+sleep 0.3
+xdotool key Return
+wait_for "setup selector"
+xdotool key Down Down Return
+wait_for "GO! island"
+xdotool keydown Right; sleep 0.6; xdotool key Return; sleep 0.3; xdotool keyup Right
+xdotool keydown Up; sleep 0.5; xdotool keyup Up
+xdotool key Escape
+wait_for "recorded .* ticks of the round"
+xdotool key Escape
+for i in $(seq 200); do kill -0 $game_pid 2>/dev/null || break; sleep 0.05; done
+kill -KILL $game_pid 2>/dev/null
+wait $game_pid
+echo "status=$?"
+unset DISPLAY
+"$program" --assets "$game" --no-verify --replay round.txt > replay.txt 2> replay-err.txt
+echo "replay=$?"
+)";
+
 bool on_path(const char* tool) { return run_program("/bin/sh", {"-c", std::string("command -v ") + tool}).status == 0; }
 
 TEST(XvfbPlay, AShortGameTypedThroughARealWindow) {
@@ -84,6 +125,35 @@ TEST(XvfbPlay, AShortGameTypedThroughARealWindow) {
   EXPECT_THAT(printed, HasSubstr("nivolt: GO! island 1 2 player(s), launch site HIDE, "));
   EXPECT_THAT(printed, HasSubstr("nivolt: round abandoned (Escape) — back to the selector\n"));
   EXPECT_TRUE(std::filesystem::is_regular_file(home.path() / "nivolt-shot-000.bmp"));
+}
+
+TEST(XvfbPlay, ARoundRecordedInARealWindowReplaysHeadlessToItsStateLine) {
+  if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are not installed";
+  TempDir home;
+  TempDir game;
+  ASSERT_TRUE(sandbox::write_game(game.path()));
+  const auto suppressions = home.path() / "lsan.supp";
+  ASSERT_TRUE(write_file(suppressions, std::string_view("leak:libdbus-1.so\nleak:libX11.so\n")));
+  ProgramEnvironment environment;
+  environment.changes = {{"HOME", home.path().string()},
+                         {"APPDATA", std::nullopt},
+                         {"LSAN_OPTIONS", "suppressions=" + suppressions.string()}};
+  environment.working_folder = home.path();
+  const ProgramRun run =
+      run_program("/bin/sh", {"-c", recording_script, "session", NIVOLT_BINARY, game.path().string()}, environment);
+  const auto text = [&](const char* name) {
+    const auto bytes = read_file(home.path() / name);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  };
+  EXPECT_THAT(run.out, HasSubstr("status=0")) << run.out << text("out.txt") << text("err.txt");
+  EXPECT_THAT(run.out, HasSubstr("replay=0")) << text("replay-err.txt");
+  const std::string recording = text("round.txt");
+  ASSERT_TRUE(recording.starts_with("# nivolt recording 1\n")) << recording;
+  EXPECT_THAT(recording, HasSubstr("\nright ")) << "the held key was recorded";
+  const std::size_t end = recording.rfind("# end ");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(text("replay.txt"), recording.substr(end + 6));
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "round.txt.part"));
 }
 
 }  // namespace
