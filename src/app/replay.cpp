@@ -1,5 +1,6 @@
 #include "app/replay.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -25,69 +26,70 @@ struct Field {
   bool operator==(const Field&) const = default;
 };
 
-// Splits a JSON text into its scalar values, each with its path; a text that is not JSON
-// ends the list where it stops making sense, with the rest as one value.
-class Flattener {
- public:
-  explicit Flattener(std::string_view text) : text_(text) {}
-
-  std::vector<Field> fields() {
-    value("");
-    if (at_ < text_.size()) fields_.push_back({"(rest)", text_.substr(at_)});
-    return std::move(fields_);
-  }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-  std::vector<Field> fields_;
-
-  bool peek(char c) const { return at_ < text_.size() && text_[at_] == c; }
-
-  std::string_view string_token() {
-    const std::size_t start = at_++;
-    while (at_ < text_.size() && text_[at_] != '"') at_ += text_[at_] == '\\' ? 2 : 1;
-    at_ = std::min(at_ + 1, text_.size());
-    return text_.substr(start, at_ - start);
-  }
-
-  void value(const std::string& path) {
-    if (peek('{')) return members(path);
-    if (peek('[')) return elements(path);
-    if (peek('"')) {
-      fields_.push_back({path, string_token()});
-      return;
-    }
-    const std::size_t start = at_;
-    while (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '}' && text_[at_] != ']') ++at_;
-    fields_.push_back({path, text_.substr(start, at_ - start)});
-  }
-
-  void members(const std::string& path) {
-    ++at_;
-    while (at_ < text_.size() && !peek('}')) {
-      if (!peek('"')) return;
-      std::string_view key = string_token();
-      key = key.substr(1, key.size() >= 2 ? key.size() - 2 : 0);
-      if (!peek(':')) return;
-      ++at_;
-      value(path.empty() ? std::string(key) : fmt::format("{}.{}", path, key));
-      if (peek(',')) ++at_;
-    }
-    if (peek('}')) ++at_;
-  }
-
-  void elements(const std::string& path) {
-    ++at_;
-    for (std::size_t index = 0; at_ < text_.size() && !peek(']'); ++index) {
-      const std::size_t before = at_;
-      value(fmt::format("{}[{}]", path, index));
-      if (peek(',')) ++at_;
-      if (at_ == before) return;
-    }
-    if (peek(']')) ++at_;
-  }
+// A walk through a JSON text that lists its scalar values, each with its path. Text that is
+// not JSON ends the walk where it stops making sense.
+struct JsonWalk {
+  std::string_view text;
+  std::size_t at = 0;
+  std::vector<Field> fields;
 };
+
+bool peek(const JsonWalk& walk, char c) { return walk.at < walk.text.size() && walk.text[walk.at] == c; }
+
+std::string_view string_token(JsonWalk& walk) {
+  const std::size_t start = walk.at++;
+  while (walk.at < walk.text.size() && walk.text[walk.at] != '"') walk.at += walk.text[walk.at] == '\\' ? 2 : 1;
+  walk.at = std::min(walk.at + 1, walk.text.size());
+  return walk.text.substr(start, walk.at - start);
+}
+
+void walk_value(JsonWalk& walk, const std::string& path);
+
+void walk_members(JsonWalk& walk, const std::string& path) {
+  ++walk.at;
+  while (walk.at < walk.text.size() && !peek(walk, '}')) {
+    if (!peek(walk, '"')) return;
+    std::string_view key = string_token(walk);
+    key = key.substr(1, key.size() >= 2 ? key.size() - 2 : 0);
+    if (!peek(walk, ':')) return;
+    ++walk.at;
+    walk_value(walk, path.empty() ? std::string(key) : fmt::format("{}.{}", path, key));
+    if (peek(walk, ',')) ++walk.at;
+  }
+  if (peek(walk, '}')) ++walk.at;
+}
+
+void walk_elements(JsonWalk& walk, const std::string& path) {
+  ++walk.at;
+  for (std::size_t index = 0; walk.at < walk.text.size() && !peek(walk, ']'); ++index) {
+    const std::size_t before = walk.at;
+    walk_value(walk, fmt::format("{}[{}]", path, index));
+    if (peek(walk, ',')) ++walk.at;
+    if (walk.at == before) return;
+  }
+  if (peek(walk, ']')) ++walk.at;
+}
+
+void walk_value(JsonWalk& walk, const std::string& path) {
+  if (peek(walk, '{')) return walk_members(walk, path);
+  if (peek(walk, '[')) return walk_elements(walk, path);
+  if (peek(walk, '"')) {
+    walk.fields.push_back({path, string_token(walk)});
+    return;
+  }
+  const std::size_t start = walk.at;
+  const std::string_view text = walk.text;
+  while (walk.at < text.size() && text[walk.at] != ',' && text[walk.at] != '}' && text[walk.at] != ']') ++walk.at;
+  walk.fields.push_back({path, text.substr(start, walk.at - start)});
+}
+
+// The values of a JSON text in order; whatever follows where the walk stopped is one more.
+std::vector<Field> json_fields(std::string_view text) {
+  JsonWalk walk{.text = text, .at = 0, .fields = {}};
+  walk_value(walk, "");
+  if (walk.at < text.size()) walk.fields.push_back({"(rest)", text.substr(walk.at)});
+  return std::move(walk.fields);
+}
 
 std::string shown(std::string_view value) { return value.empty() ? std::string("nothing") : std::string(value); }
 
@@ -101,8 +103,8 @@ HeldKeys held_bytes(const TickKeys& keys) {
 
 std::optional<std::string> first_difference(std::string_view recorded, std::string_view replayed) {
   if (recorded == replayed) return std::nullopt;
-  const std::vector<Field> was = Flattener(recorded).fields();
-  const std::vector<Field> is = Flattener(replayed).fields();
+  const std::vector<Field> was = json_fields(recorded);
+  const std::vector<Field> is = json_fields(replayed);
   for (std::size_t i = 0; i < std::max(was.size(), is.size()); ++i) {
     const Field* old = i < was.size() ? &was[i] : nullptr;
     const Field* now = i < is.size() ? &is[i] : nullptr;
