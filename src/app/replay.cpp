@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -127,9 +128,20 @@ std::expected<ReplayOutcome, ReplayFailure> replay_recording(std::string_view te
   if (!inputs) return std::unexpected(ReplayFailure{true, inputs.error()});
   auto scene = create_round_scene(exe_image, header->setup, surround, header->held_at_start, verbose.load());
   if (!scene) return std::unexpected(ReplayFailure{false, scene.error()});
-  InputCursor cursor{*inputs};
-  while (const auto keys = cursor.next()) tick_round_scene(**scene, held_bytes(*keys));
   ReplayOutcome outcome;
+  InputCursor cursor{*inputs};
+  auto checkpoint = header->checkpoints.begin();
+  std::uint64_t played = 0;
+  while (const auto keys = cursor.next()) {
+    tick_round_scene(**scene, held_bytes(*keys));
+    ++played;
+    if (checkpoint == header->checkpoints.end() || checkpoint->tick != played) continue;
+    if (!outcome.strayed && state_digest(round_state_line(**scene)) != checkpoint->digest) {
+      const std::uint64_t since = checkpoint == header->checkpoints.begin() ? 0 : std::prev(checkpoint)->tick;
+      outcome.strayed = fmt::format("between ticks {} and {} (line {})", since, played, checkpoint->line);
+    }
+    ++checkpoint;
+  }
   outcome.state_line = round_state_line(**scene);
   outcome.difference = first_difference(header->last_state_line, outcome.state_line);
   outcome.end_line = header->end_line;
@@ -150,10 +162,17 @@ int run_replay(const std::filesystem::path& path, ByteView exe_image, const std:
   }
   fmt::print("{}\n", outcome->state_line);
   std::fflush(stdout);
-  if (!outcome->difference) return 0;
-  fmt::print(stderr, "nivolt: {}: the replay does not end in the recorded state line (line {}); first at {}\n",
-             path.string(), outcome->end_line, *outcome->difference);
-  return status_differs;
+  const std::string strayed = outcome->strayed ? fmt::format("it strays from the recording {}", *outcome->strayed) : "";
+  if (outcome->difference) {
+    fmt::print(stderr, "nivolt: {}: the replay does not end in the recorded state line (line {}); first at {}{}{}\n",
+               path.string(), outcome->end_line, *outcome->difference, strayed.empty() ? "" : "; ", strayed);
+    return status_differs;
+  }
+  if (outcome->strayed) {
+    fmt::print(stderr, "nivolt: {}: {}, though it ends in the recorded state line\n", path.string(), strayed);
+    return status_differs;
+  }
+  return 0;
 }
 
 }  // namespace nivolt

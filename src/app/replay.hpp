@@ -19,7 +19,9 @@ std::optional<std::string> first_difference(std::string_view recorded, std::stri
 struct ReplayOutcome {
   std::string state_line;                 // the replay's last state line, without its line end
   std::optional<std::string> difference;  // from first_difference
-  std::size_t end_line = 0;               // the recording's line with its state line
+  // The first checkpoint the replay does not match: "between ticks {} and {} (line {})".
+  std::optional<std::string> strayed;
+  std::size_t end_line = 0;  // the recording's line with its state line
 };
 
 struct ReplayFailure {
@@ -34,7 +36,8 @@ std::expected<ReplayOutcome, ReplayFailure> replay_recording(std::string_view te
 
 // The mode: prints the replay's state line on standard output; returns 0 when it is the
 // recorded one, 2 for a file that cannot be read or is not a whole recording (the message
-// names the line), 6 when the round cannot be set up or ends elsewhere.
+// names the line), 6 when the round cannot be set up, strays from a checkpoint or ends
+// elsewhere.
 int run_replay(const std::filesystem::path& path, ByteView exe_image, const std::optional<Bytes>& surround);
 
 }  // namespace nivolt

@@ -69,6 +69,8 @@ PlayResult start_round(Loop& loop, const std::optional<HeldKeys>& held) {
                                     .clock_seconds = round_start_clock(*loop.round),
                                     .held_at_start = held,
                                     .runs = {},
+                                    .ticks = 0,
+                                    .checkpoints = {},
                                     .last_state_line = {}};
   }
   return {};
@@ -123,6 +125,10 @@ PlayResult round_tick(Loop& loop, const InputSnapshot& input) {
                             .panel_auto = loop.settings.panel_auto};
   const auto progress = advance_round_scene(*loop.round, input, outputs);
   if (!progress) return std::unexpected(progress.error());
+  if (loop.recording && checkpoint_due(*loop.recording)) {
+    loop.recording->checkpoints.push_back(Checkpoint{
+        .tick = recorded_ticks(*loop.recording), .digest = state_digest(round_state_line(*loop.round)), .line = 0});
+  }
   if (*progress == RoundProgress::over) {
     const PlayResult kept = keep_recording(loop);
     leave_round(loop);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::string_view format_line_start = "# nivolt recording ";
 constexpr std::string_view end_setting = "end";
+constexpr std::string_view checkpoint_setting = "at";
 constexpr std::array<std::string_view, 5> key_words = {"up", "down", "left", "right", "fire"};
 
 // --- values ------------------------------------------------------------------------
@@ -286,17 +287,53 @@ const std::vector<Setting>& settings() {
 
 // --- key lines ---------------------------------------------------------------------
 
-std::string key_line(const KeyRun& run) {
+std::string key_line(const HeldKeys& keys, std::uint64_t ticks) {
   std::string line;
   for (std::size_t vantor = 0; vantor < 2; ++vantor) {
     for (std::size_t k = 0; k < key_words.size(); ++k) {
-      if (run.keys[vantor * keys_per_vantor + k] == 0) continue;
+      if (keys[vantor * keys_per_vantor + k] == 0) continue;
       if (!line.empty()) line += ' ';
       line += fmt::format("{}{}", vantor == 1 ? "2:" : "", key_words[k]);
     }
   }
   if (line.empty()) line = "wait";
-  return fmt::format("{} *{}\n", line, run.ticks);
+  return fmt::format("{} *{}\n", line, ticks);
+}
+
+std::string checkpoint_line(const Checkpoint& checkpoint) {
+  return fmt::format("# {} {} {:016x}\n", checkpoint_setting, checkpoint.tick, checkpoint.digest);
+}
+
+// The key lines with the checkpoints between them, a run cut where a checkpoint falls.
+std::string key_lines(const RoundRecording& recording) {
+  std::string text;
+  auto checkpoint = recording.checkpoints.begin();
+  const auto end = recording.checkpoints.end();
+  std::uint64_t at = 0;
+  for (const KeyRun& run : recording.runs) {
+    std::uint64_t left = run.ticks;
+    while (checkpoint != end && checkpoint->tick > at && checkpoint->tick <= at + left) {
+      const std::uint64_t part = checkpoint->tick - at;
+      text += key_line(run.keys, part);
+      text += checkpoint_line(*checkpoint++);
+      at += part;
+      left -= part;
+    }
+    if (left > 0) text += key_line(run.keys, left);
+    at += left;
+  }
+  return text;
+}
+
+// "TICK DIGEST", the tick after the one before.
+std::optional<Checkpoint> read_checkpoint(std::string_view text, std::uint64_t after) {
+  const auto parts = words(text);
+  if (parts.size() != 2 || parts[1].size() != 16) return std::nullopt;
+  const auto tick = number<std::uint64_t>(parts[0]);
+  std::uint64_t digest = 0;
+  const auto [end, error] = std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), digest, 16);
+  if (!tick || *tick <= after || error != std::errc{} || end != parts[1].data() + parts[1].size()) return std::nullopt;
+  return Checkpoint{*tick, digest, 0};
 }
 
 // A line's text without its line end, and the rest after it.
@@ -338,7 +375,17 @@ std::expected<void, std::string> check_format_line(std::string_view line) {
 
 }  // namespace
 
+std::uint64_t state_digest(std::string_view state_line) {
+  std::uint64_t digest = 0xcbf29ce484222325u;
+  for (const char c : state_line) {
+    digest ^= static_cast<unsigned char>(c);
+    digest *= 0x100000001b3u;
+  }
+  return digest;
+}
+
 void record_tick(RoundRecording& recording, const HeldKeys& held) {
+  ++recording.ticks;
   HeldKeys keys{};
   for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = held[i] != 0 ? 1 : 0;
   keys[key_sixth] = 0;
@@ -350,17 +397,17 @@ void record_tick(RoundRecording& recording, const HeldKeys& held) {
   recording.runs.push_back(KeyRun{keys, 1});
 }
 
-std::uint64_t recorded_ticks(const RoundRecording& recording) {
-  std::uint64_t ticks = 0;
-  for (const KeyRun& run : recording.runs) ticks += run.ticks;
-  return ticks;
+std::uint64_t recorded_ticks(const RoundRecording& recording) { return recording.ticks; }
+
+bool checkpoint_due(const RoundRecording& recording) {
+  return recording.ticks > 0 && recording.ticks % checkpoint_ticks == 0;
 }
 
 std::string recording_text(const RoundRecording& recording) {
   std::string text = fmt::format("{}{}\n", format_line_start, recording_format);
   text += "# A round played in nivolt: replay it with `nivolt --replay FILE` on the same game files.\n";
   for (const Setting& setting : settings()) text += fmt::format("# {} {}\n", setting.name, setting.write(recording));
-  for (const KeyRun& run : recording.runs) text += key_line(run);
+  text += key_lines(recording);
   text += fmt::format("# {} {}\n", end_setting, recording.last_state_line);
   return text;
 }
@@ -394,6 +441,16 @@ std::expected<RecordingHeader, std::string> read_recording_header(std::string_vi
       if (!looks_like_state_line(value)) return std::unexpected(line_error(line_number, "the state line is cut short"));
       header.last_state_line = std::string(value);
       header.end_line = line_number;
+      continue;
+    }
+    if (name == checkpoint_setting) {
+      const auto checkpoint = read_checkpoint(value, header.checkpoints.empty() ? 0 : header.checkpoints.back().tick);
+      if (!checkpoint) {
+        return std::unexpected(
+            line_error(line_number, "a checkpoint reads `# at TICK DIGEST`, its tick after the one before"));
+      }
+      header.checkpoints.push_back(*checkpoint);
+      header.checkpoints.back().line = line_number;
       continue;
     }
     const auto found = std::ranges::find(table, name, &Setting::name);

@@ -9,7 +9,12 @@
 //   ...
 //   right fire *26
 //   2:up *10
+//   # at 240 9c0d5e2a77f1b364
+//   ...
 //   # end {"tick":...}
+//
+// The "# at" lines hold a digest of the state line every second of play, so that a replay
+// that strays can tell when it did.
 
 #include <cstdint>
 #include <expected>
@@ -31,11 +36,26 @@ struct KeyRun {
   bool operator==(const KeyRun&) const = default;
 };
 
+// A digest of the round's state line after so many ticks.
+struct Checkpoint {
+  std::uint64_t tick = 0;
+  std::uint64_t digest = 0;
+  std::size_t line = 0;  // where it was read from; 0 for one being written
+  bool operator==(const Checkpoint&) const = default;
+};
+
+inline constexpr std::uint64_t checkpoint_ticks = 240;
+
+// FNV-1a, 64 bits.
+std::uint64_t state_digest(std::string_view state_line);
+
 struct RoundRecording {
   RoundSetup setup;                       // its clock reading pinned, so the layout comes out the same
   std::uint16_t clock_seconds = 0;        // the round's clock at its start
   std::optional<HeldKeys> held_at_start;  // keys already down when the round began, if taken over
   std::vector<KeyRun> runs;
+  std::uint64_t ticks = 0;  // in the runs
+  std::vector<Checkpoint> checkpoints;
   std::string last_state_line;  // without its line end
 };
 
@@ -44,6 +64,9 @@ void record_tick(RoundRecording& recording, const HeldKeys& held);
 
 std::uint64_t recorded_ticks(const RoundRecording& recording);
 
+// After each recorded tick: true when a checkpoint is due now.
+bool checkpoint_due(const RoundRecording& recording);
+
 // The whole file.
 std::string recording_text(const RoundRecording& recording);
 
@@ -51,6 +74,7 @@ std::string recording_text(const RoundRecording& recording);
 struct RecordingHeader {
   RoundSetup setup;
   std::optional<HeldKeys> held_at_start;
+  std::vector<Checkpoint> checkpoints;  // in the order of their ticks
   std::string last_state_line;
   std::size_t end_line = 0;  // the line that holds the last state line
 };

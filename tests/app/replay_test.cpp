@@ -61,10 +61,10 @@ TEST(RecordAndReplay, RoundsPlayedThroughTheLoopReplayToTheirStateLines) {
   setup.clock_seeding = true;
   setup.ticks_given = true;
   setup.ticks_per_frame = 2;
-  setup.clock = 1;
+  setup.clock = 2;
   FakeWindow fake;
   fake.hold(keys({3, 4}), 30).hold(keys({0}), 17).hold(keys({1, 3, 10}), 9);
-  fake.press({"r"}, keys({4})).hold(keys({4, 2}), 25).hold(keys({6, 1}), 400);
+  fake.press({"r"}, keys({4})).hold(keys({4, 2}), 25).hold(keys({6, 1}), 600);
   const std::vector<RoundRecording> clock_rounds = play_and_record(fake, setup);
 
   setup.cpu2 = false;
@@ -92,14 +92,20 @@ TEST(RecordAndReplay, RoundsPlayedThroughTheLoopReplayToTheirStateLines) {
     ASSERT_TRUE(outcome.has_value()) << outcome.error().message << "\n" << text;
     EXPECT_EQ(outcome->state_line, recording.last_state_line);
     EXPECT_FALSE(outcome->difference.has_value()) << *outcome->difference;
+    EXPECT_FALSE(outcome->strayed.has_value()) << *outcome->strayed;
   }
+  ASSERT_EQ(recordings[1].checkpoints.size(), recorded_ticks(recordings[1]) / checkpoint_ticks);
+  EXPECT_GE(recordings[1].checkpoints.size(), 1u);
 
-  // A key changed by hand plays a different round, and the replay says where it ends up apart.
-  const std::string edited = replaced(recording_text(recordings[2]), "left 2:right *40", "right 2:right *40");
+  // A key changed by hand plays a different round: the replay says when it strayed and
+  // where it ends up apart.
+  const std::string edited = replaced(recording_text(recordings[1]), "left fire *25", "right fire *25");
   const auto outcome = replay_recording(edited, sandbox_exe(), std::nullopt);
   ASSERT_TRUE(outcome.has_value()) << outcome.error().message;
   ASSERT_TRUE(outcome->difference.has_value());
   EXPECT_THAT(*outcome->difference, StartsWith("`"));
+  ASSERT_TRUE(outcome->strayed.has_value());
+  EXPECT_THAT(*outcome->strayed, StartsWith("between ticks 0 and 240 (line "));
 }
 
 struct BadRecording {

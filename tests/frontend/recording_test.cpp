@@ -51,6 +51,43 @@ TEST(Recording, TicksAreKeptAsRunsOfEqualKeysWithoutTheSixthKey) {
   EXPECT_EQ(recorded_ticks(recording), 5u);
 }
 
+TEST(Recording, CheckpointsFallBetweenTheKeyLinesAndReadBack) {
+  RoundRecording recording = unusual_recording();
+  HeldKeys up{};
+  up[0] = 1;
+  recording.runs = {{up, 300}, {HeldKeys{}, 180}, {up, 25}};
+  recording.checkpoints = {{240, 0x0123456789abcdefu, 0}, {480, 42, 0}};
+  const std::string text = recording_text(recording);
+  EXPECT_THAT(text, HasSubstr("\nup *240\n# at 240 0123456789abcdef\nup *60\nwait *180\n"
+                              "# at 480 000000000000002a\nup *25\n# end "));
+  const auto header = read_recording_header(text);
+  ASSERT_TRUE(header.has_value()) << header.error();
+  ASSERT_EQ(header->checkpoints.size(), 2u);
+  EXPECT_EQ(header->checkpoints[0].tick, 240u);
+  EXPECT_EQ(header->checkpoints[0].digest, 0x0123456789abcdefu);
+  EXPECT_EQ(header->checkpoints[1].digest, 42u);
+  EXPECT_GT(header->checkpoints[1].line, header->checkpoints[0].line + 2);
+
+  for (const std::string_view bad : {"# at 240 0123\n", "# at 100 0123456789abcdef\n", "# at x 0123456789abcdef\n"}) {
+    std::string damaged = text;
+    damaged.replace(damaged.find("# at 480"), 26, bad);
+    const auto refused = read_recording_header(damaged);
+    ASSERT_FALSE(refused.has_value()) << bad;
+    EXPECT_THAT(refused.error(), HasSubstr(": a checkpoint reads `# at TICK DIGEST`, its tick after the one before"));
+  }
+}
+
+TEST(Recording, CheckpointsAreDueEverySecondOfTicks) {
+  RoundRecording recording;
+  std::vector<std::uint64_t> due;
+  for (int tick = 0; tick < 500; ++tick) {
+    record_tick(recording, HeldKeys{});
+    if (checkpoint_due(recording)) due.push_back(recorded_ticks(recording));
+  }
+  EXPECT_EQ(due, (std::vector<std::uint64_t>{240, 480}));
+  EXPECT_NE(state_digest("{\"tick\":1}"), state_digest("{\"tick\":2}"));
+}
+
 TEST(Recording, TheTextIsAnInputScriptHeadedBySettingsAndClosedByTheStateLine) {
   const std::string text = recording_text(unusual_recording());
   EXPECT_TRUE(text.starts_with("# nivolt recording 1\n"));
