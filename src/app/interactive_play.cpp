@@ -22,6 +22,7 @@
 #include "render/selector_draw.hpp"
 #include "render/selector_inputs.hpp"
 #include "render/surround.hpp"
+#include "util/replace_file.hpp"
 
 namespace nivolt {
 
@@ -91,7 +92,9 @@ Step<Bytes> read_executable(const std::filesystem::path& folder) {
 Step<Window> open_window(const Options& options, const Platform& platform) {
   if (console_detached && !verbose) release_console();
   auto window = platform.open_window
-                    ? platform.open_window(window_title, options.scale)
+                    ? platform.open_window(window_title, WindowLook{.scale = options.scale,
+                                                                    .fullscreen = options.fullscreen,
+                                                                    .aspect = options.aspect})
                     : std::expected<Window, std::string>(std::unexpected("no window on this platform"));
   if (window) return std::move(*window);
   report2(fmt::format("nivolt: SDL could not open a window: {}. Is a display available?\nnivolt: set DISPLAY (X11) or "
@@ -115,6 +118,12 @@ SelectorState selector_from_options(const Options& options) {
                                               .go = options.go});
 }
 
+// --record: a file that cannot be written is found out before the first round is played.
+std::expected<KeepRecording, std::string> recorder(const std::filesystem::path& path) {
+  if (auto checked = check_replaceable(path); !checked) return std::unexpected(checked.error());
+  return [path](const RoundRecording& recording) { return replace_file(path, recording_text(recording)); };
+}
+
 // The steps both interactive branches end with: the seeding note, the speaker trace,
 // the demo stream, and the play loop.
 int play(const InteractiveRun& run, Window& window, const Platform& platform, SelectorState& selector,
@@ -133,6 +142,15 @@ int play(const InteractiveRun& run, Window& window, const Platform& platform, Se
       return status_trace;
     }
     trace = std::move(*opened);
+  }
+  KeepRecording keep_recording;
+  if (options.record) {
+    auto made = recorder(*options.record);
+    if (!made) {
+      fmt::print(stderr, "{}\n", made.error());
+      return status_trace;
+    }
+    keep_recording = std::move(*made);
   }
   std::optional<DemoStream> demo;
   if (auto loaded = load_demo(run.originals_folder)) {
@@ -156,6 +174,7 @@ int play(const InteractiveRun& run, Window& window, const Platform& platform, Se
   settings.trace = trace ? &*trace : nullptr;
   settings.surround = load_surround(run.originals_folder);
   settings.verbose = verbose;
+  settings.keep_recording = std::move(keep_recording);
   settings.draw_selector = [inputs = std::move(selector_inputs)](const SelectorState& state) {
     return draw_selector(inputs, state);
   };

@@ -260,6 +260,28 @@ Status set_data_dir(Cursor& cursor, Options& options, std::string_view) {
   return {};
 }
 
+// A path that must be given.
+template <auto field>
+Status set_required_text(Cursor& cursor, Options& options, std::string_view name) {
+  const auto value = take(cursor);
+  if (!value) return std::unexpected(needs_value(name));
+  options.*field = std::string(*value);
+  return {};
+}
+
+Status set_aspect(Cursor& cursor, Options& options, std::string_view name) {
+  const auto value = take(cursor);
+  if (!value) return std::unexpected(needs_value(name));
+  if (*value == "1:1") {
+    options.aspect = PixelAspect::square;
+  } else if (*value == "4:3") {
+    options.aspect = PixelAspect::four_by_three;
+  } else {
+    return std::unexpected(fmt::format("{} expects 1:1 or 4:3, got {}\n", name, *value));
+  }
+  return {};
+}
+
 Status set_install(Cursor& cursor, Options& options, std::string_view) {
   const auto value = take(cursor);
   if (!value) {
@@ -442,6 +464,10 @@ constexpr std::array rules = {
     Rule{"--data-dir", set_data_dir},
     Rule{"--assets", set_text<&O::assets>},
     Rule{"--no-verify", set_flag<&O::no_verify, true>},
+    Rule{"--fullscreen", set_flag<&O::fullscreen, true>},
+    Rule{"--aspect", set_aspect},
+    Rule{"--record", set_required_text<&O::record>},
+    Rule{"--replay", set_required_text<&O::replay>},
     // Installation and information.
     Rule{"--install", set_install},
     Rule{"--where", set_flag<&O::where, true>},
@@ -538,6 +564,12 @@ constexpr std::array<std::string_view, 28> headless_options = {
     "--cpu-frames",   "--layout",       "--script",      "--demo-ds",    "--from-ds",    "--install",
     "--dump-objects", "--check-engine", "--demo-frames", "--state-every"};
 
+// This program's own additions to the three lists above: the window's look and recording
+// are for play, replaying a recording is headless.
+constexpr std::array<std::string_view, 1> own_play_flags = {"--fullscreen"};
+constexpr std::array<std::string_view, 2> own_play_options_with_value = {"--aspect", "--record"};
+constexpr std::array<std::string_view, 1> own_headless_options = {"--replay"};
+
 }  // namespace
 
 std::expected<Options, std::string> parse_options(std::span<const std::string> args, std::string& printed) {
@@ -558,16 +590,19 @@ std::expected<Options, std::string> parse_options(std::span<const std::string> a
 
 bool is_play_only(std::span<const std::string> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (is_one_of(args[i], play_flags)) continue;
-    if (!is_one_of(args[i], play_options_with_value) || i + 1 == args.size()) return false;
+    if (is_one_of(args[i], play_flags) || is_one_of(args[i], own_play_flags)) continue;
+    const bool takes_value =
+        is_one_of(args[i], play_options_with_value) || is_one_of(args[i], own_play_options_with_value);
+    if (!takes_value || i + 1 == args.size()) return false;
     ++i;  // the value is skipped unread
   }
   return true;
 }
 
 std::optional<std::string> first_headless_option(std::span<const std::string> args) {
-  const auto found =
-      std::ranges::find_if(args, [](const std::string& arg) { return is_one_of(arg, headless_options); });
+  const auto found = std::ranges::find_if(args, [](const std::string& arg) {
+    return is_one_of(arg, headless_options) || is_one_of(arg, own_headless_options);
+  });
   if (found == args.end()) return std::nullopt;
   return *found;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/gift.hpp"
+#include "frontend/picture_placement.hpp"
 
 namespace nivolt {
 
@@ -30,6 +31,10 @@ struct Options {
   std::optional<std::string> data_dir;
   std::optional<std::string> assets;
   bool no_verify = false;
+  bool fullscreen = false;
+  PixelAspect aspect = PixelAspect::square;
+  std::optional<std::string> record;  // keep the rounds played as input scripts
+  std::optional<std::string> replay;  // replay a kept round headless
 
   // Installation and information.
   std::optional<std::string> install;

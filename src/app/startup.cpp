@@ -14,6 +14,7 @@
 #include "app/interactive_play.hpp"
 #include "app/notices.hpp"
 #include "app/options.hpp"
+#include "app/replay.hpp"
 #include "app/round_scene.hpp"
 #include "app/round_setup_from_options.hpp"
 #include "app/round_shot_scene.hpp"
@@ -22,6 +23,7 @@
 #include "originals/executable_image.hpp"
 #include "originals/release_table.hpp"
 #include "originals/verification.hpp"
+#include "render/surround.hpp"
 
 namespace nivolt {
 
@@ -120,7 +122,15 @@ int verify_release(const Run& run, const ReleaseTable& table) {
   return 8;
 }
 
+int run_replay_mode(const Run& run) {
+  auto image = read_executable(run);
+  if (!image) return image.error();
+  return run_replay(*run.options.replay, *image,
+                    load_surround(run.originals.folder, development_originals_dir(built_in_source_dir())));
+}
+
 int dispatch(const Run& run) {
+  if (run.options.replay) return run_replay_mode(run);
   if (run.options.scene == "round") return run_round_scene(run);
   if (run.options.scene == "setup" || run.interactive) return run_selector_path(run);
   return run_headless_intro(run.options, run.originals.folder);

@@ -8,21 +8,29 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/picture_placement.hpp"
 #include "frontend/speaker.hpp"
 #include "frontend/window.hpp"
 
 namespace nivolt {
 
+// How the window shows the picture.
+struct WindowLook {
+  int scale = 3;  // clamped to 1..8 when the window opens
+  bool fullscreen = false;
+  PixelAspect aspect = PixelAspect::square;
+};
+
 struct Platform {
-  // Opens the window with the title and scale (clamped to 1..8); the error is the text
-  // of the step that failed, e.g. "SDL window: {error}".
-  std::function<std::expected<Window, std::string>(std::string_view title, int scale)> open_window;
+  // Opens the window with the title and look; the error is the text of the step that
+  // failed, e.g. "SDL window: {error}".
+  std::function<std::expected<Window, std::string>(std::string_view title, const WindowLook& look)> open_window;
   OpenSpeaker open_speaker;
 };
 
 // The real platform and its two halves; defined only in the program (they talk to SDL).
 Platform sdl_platform();
-std::expected<Window, std::string> open_sdl_window(std::string_view title, int scale);
+std::expected<Window, std::string> open_sdl_window(std::string_view title, const WindowLook& look);
 std::optional<SpeakerLine> open_sdl_speaker();
 
 }  // namespace nivolt

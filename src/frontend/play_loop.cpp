@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/prng.hpp"
 #include "engine/speaker_word.hpp"
 #include "frontend/demo_stream.hpp"
 #include "frontend/round_scene.hpp"
@@ -30,6 +31,7 @@ struct Loop {
   std::uint64_t tick_count = 0;
   std::uint32_t shot_count = 0;
   bool shot_pending = false;
+  std::optional<RoundRecording> recording{};
 };
 
 void silence(Loop& loop) {
@@ -49,11 +51,39 @@ void open_sound(Loop& loop, const OpenSpeaker& open_speaker) {
   loop.narrator.say("nivolt: PC speaker on ({} Hz, square wave)\n", loop.speaker->rate);
 }
 
+// The time of day a clock-seeded round lays its items out from, read here rather than by
+// the engine so that a recording can name it; the round comes out the same either way.
+RoundSetup with_clock_reading(RoundSetup setup) {
+  if (!setup.obj_state && setup.clock_seeding && !setup.pinned_dos_time) setup.pinned_dos_time = dos_time_now();
+  return setup;
+}
+
 PlayResult start_round(Loop& loop, const std::optional<HeldKeys>& held) {
-  auto created = create_round_scene(loop.settings.exe_image, loop.current_setup, loop.settings.surround, held,
-                                    loop.settings.verbose);
+  const RoundSetup setup = with_clock_reading(loop.current_setup);
+  auto created =
+      create_round_scene(loop.settings.exe_image, setup, loop.settings.surround, held, loop.settings.verbose);
   if (!created) return std::unexpected(created.error());
   loop.round = std::move(*created);
+  if (loop.settings.keep_recording && !setup.demo) {
+    loop.recording = RoundRecording{.setup = setup,
+                                    .clock_seconds = round_start_clock(*loop.round),
+                                    .held_at_start = held,
+                                    .runs = {},
+                                    .ticks = 0,
+                                    .checkpoints = {},
+                                    .last_state_line = {}};
+  }
+  return {};
+}
+
+// Hands the running round's recording over with the state the round ended in.
+PlayResult keep_recording(Loop& loop) {
+  if (!loop.recording || !loop.round) return {};
+  RoundRecording recording = std::move(*loop.recording);
+  loop.recording.reset();
+  recording.last_state_line = round_state_line(*loop.round);
+  if (auto kept = loop.settings.keep_recording(recording); !kept) return kept;
+  loop.narrator.say("nivolt: recorded {} ticks of the round\n", recorded_ticks(recording));
   return {};
 }
 
@@ -71,14 +101,17 @@ void leave_round(Loop& loop) {
 PlayResult round_tick(Loop& loop, const InputSnapshot& input) {
   if (was_pressed(input, key_name::escape)) {
     loop.narrator.say("nivolt: round abandoned (Escape) — back to the selector\n");
+    const PlayResult kept = keep_recording(loop);
     leave_round(loop);
-    return {};
+    return kept;
   }
   if (was_pressed(input, key_name::restart)) {
     loop.narrator.say("nivolt: restarting the round\n");
     silence(loop);
+    if (auto kept = keep_recording(loop); !kept) return kept;
     return start_round(loop, input.held);
   }
+  if (loop.recording) record_tick(*loop.recording, input.held);
   // A frame is drawn only every few ticks; a screenshot asked for in between waits for it.
   if (was_pressed(input, key_name::screenshot)) loop.shot_pending = true;
   RoundSceneOutputs outputs{.window = loop.window,
@@ -92,7 +125,15 @@ PlayResult round_tick(Loop& loop, const InputSnapshot& input) {
                             .panel_auto = loop.settings.panel_auto};
   const auto progress = advance_round_scene(*loop.round, input, outputs);
   if (!progress) return std::unexpected(progress.error());
-  if (*progress == RoundProgress::over) leave_round(loop);
+  if (loop.recording && checkpoint_due(*loop.recording)) {
+    loop.recording->checkpoints.push_back(Checkpoint{
+        .tick = recorded_ticks(*loop.recording), .digest = state_digest(round_state_line(*loop.round)), .line = 0});
+  }
+  if (*progress == RoundProgress::over) {
+    const PlayResult kept = keep_recording(loop);
+    leave_round(loop);
+    return kept;
+  }
   return {};
 }
 
@@ -211,7 +252,7 @@ std::expected<void, std::string> run_play(Window& window, const OpenSpeaker& ope
   if (auto begun = begin(loop, open_speaker); !begun) return begun;
   for (;;) {
     const InputSnapshot input = window.poll();
-    if (input.quit) return {};
+    if (input.quit) return keep_recording(loop);
     if (was_pressed(input, key_name::marker)) toggle_marker(loop);
     ++loop.tick_count;
     if (loop.round) {

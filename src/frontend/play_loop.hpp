@@ -11,6 +11,7 @@
 
 #include "engine/round_setup.hpp"
 #include "engine/speaker_trace.hpp"
+#include "frontend/recording.hpp"
 #include "frontend/selector_state.hpp"
 #include "frontend/speaker.hpp"
 #include "frontend/window.hpp"
@@ -21,6 +22,8 @@ namespace nivolt {
 
 // Draws the selector's picture for a state; nothing when it cannot be drawn.
 using DrawSelector = std::function<std::optional<Frame>(const SelectorState&)>;
+// Keeps a round that was played; its error ends the play loop.
+using KeepRecording = std::function<std::expected<void, std::string>(const RoundRecording&)>;
 // The set-up of a round started with GO!, from the run's set-up and the selector.
 using GoSetup = std::function<RoundSetup(const RoundSetup& base_setup, const SelectorState& selector)>;
 
@@ -39,6 +42,9 @@ struct PlaySettings {
   GoSetup go_setup;                             // setup_for_go when empty
   std::function<void(std::string_view)> print;  // informational lines; stdout when empty
   std::filesystem::path shot_folder;            // F2 screenshots; the current folder when empty
+  // Every round played (not the attract demo) is handed here when it ends: by its own
+  // end, Escape, R or the window closing. None: nothing is recorded.
+  KeepRecording keep_recording;
 };
 
 // The run's set-up with the selector's island, launch site and difficulty, both vantors

@@ -6,6 +6,7 @@
 #include "engine/items.hpp"
 #include "engine/round.hpp"
 #include "engine/speaker_word.hpp"
+#include "engine/state_line.hpp"
 #include "engine/world.hpp"
 #include "render/bmp.hpp"
 #include "render/palette.hpp"
@@ -146,6 +147,19 @@ std::expected<RoundProgress, std::string> advance_round_scene(RoundScene& scene,
   if (auto shown = draw_round(state, outputs); !shown) return std::unexpected(shown.error());
   return RoundProgress::playing;
 }
+
+bool tick_round_scene(RoundScene& scene, const HeldKeys& held) {
+  tick(scene.state, tick_keys_from_bytes(held));
+  return scene.state.phase == Phase::over;
+}
+
+std::string round_state_line(const RoundScene& scene) {
+  std::string line = state_line(scene.state);
+  while (line.ends_with('\n')) line.pop_back();
+  return line;
+}
+
+std::uint16_t round_start_clock(const RoundScene& scene) { return scene.state.clock_secs_start; }
 
 std::uint16_t island_clock_seconds(ByteView exe_image, std::uint64_t island) {
   const auto world = build_world(exe_image, island);

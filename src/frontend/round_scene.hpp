@@ -54,6 +54,14 @@ enum class RoundProgress { playing, over };
 std::expected<RoundProgress, std::string> advance_round_scene(RoundScene& scene, const InputSnapshot& input,
                                                               RoundSceneOutputs& outputs);
 
+// One tick of the engine with the held keys and nothing else: no sound, no drawing.
+// Whether the round is over afterwards.
+bool tick_round_scene(RoundScene& scene, const HeldKeys& held);
+
+// The round's state line, without its line end, and its clock at the start in seconds.
+std::string round_state_line(const RoundScene& scene);
+std::uint16_t round_start_clock(const RoundScene& scene);
+
 // The island's clock in seconds (0 when the island cannot be read).
 std::uint16_t island_clock_seconds(ByteView exe_image, std::uint64_t island);
 // The running round's recorded stream length (0 for none) and clock at its start.

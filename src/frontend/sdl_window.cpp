@@ -1,4 +1,6 @@
-// The window, its keyboard and mouse, and the tick clock, on SDL2.
+// The window, its keyboard, mouse and gamepads, and the tick clock, on SDL2. F11 and
+// Alt+Enter switch between the window and the whole screen; either way the picture sits
+// at the largest whole scale that fits, centred on black.
 
 #include <SDL.h>
 
@@ -8,7 +10,9 @@
 
 #include <fmt/format.h>
 
+#include "frontend/picture_placement.hpp"
 #include "frontend/platform.hpp"
+#include "frontend/sdl_gamepads.hpp"
 
 namespace nivolt {
 
@@ -21,6 +25,8 @@ struct SdlWindow {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(frame_pixels * 3, 0);
+  PixelAspect aspect = PixelAspect::square;
+  SdlGamepads gamepads;
 
   SdlWindow() = default;
   SdlWindow(const SdlWindow&) = delete;
@@ -53,7 +59,12 @@ PresentResult present_frame(SdlWindow& sdl, const Frame& frame, const Palette& p
     return std::unexpected(sdl_failure("texture upload"));
   }
   if (SDL_RenderClear(sdl.renderer) != 0) return std::unexpected(sdl_failure("clear"));
-  if (SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr) != 0) return std::unexpected(sdl_failure("copy"));
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(sdl.renderer, &width, &height) != 0) return std::unexpected(sdl_failure("copy"));
+  const PictureRect place = place_picture(width, height, sdl.aspect);
+  const SDL_Rect target{place.x, place.y, place.width, place.height};
+  if (SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &target) != 0) return std::unexpected(sdl_failure("copy"));
   SDL_RenderPresent(sdl.renderer);
   return {};
 }
@@ -104,7 +115,17 @@ HeldKeys read_held_keys() {
           0};
 }
 
-InputSnapshot poll_input() {
+bool toggles_fullscreen(const SDL_Keysym& key) {
+  const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+  return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) != 0);
+}
+
+void toggle_fullscreen(SDL_Window* window) {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+InputSnapshot poll_input(SdlWindow& sdl) {
   InputSnapshot input;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -113,30 +134,41 @@ InputSnapshot poll_input() {
     } else if (event.type == SDL_MOUSEBUTTONDOWN) {
       input.clicked = true;
     } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+      if (toggles_fullscreen(event.key.keysym)) {
+        toggle_fullscreen(sdl.window);
+        continue;
+      }
       const std::string_view name = pressed_name(event.key.keysym.sym);
       if (!name.empty()) input.pressed.push_back(name);
+    } else {
+      handle_gamepad_event(sdl.gamepads, event);
     }
   }
   input.held = read_held_keys();
+  merge_gamepads(sdl.gamepads, input);
   return input;
 }
 
 }  // namespace
 
-std::expected<Window, std::string> open_sdl_window(std::string_view title, int scale) {
+std::expected<Window, std::string> open_sdl_window(std::string_view title, const WindowLook& look) {
   if (SDL_Init(0) != 0) return std::unexpected(sdl_failure("SDL init"));
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::unexpected(sdl_failure("SDL video"));
   if (auto refused = refuse_invisible_driver(); !refused) return std::unexpected(refused.error());
-  scale = clamp_window_scale(scale);
+  const int scale = clamp_window_scale(look.scale);
 
   auto sdl = std::make_shared<SdlWindow>();
+  sdl->aspect = look.aspect;
   const std::string title_text(title);
+  // The window opens at the scale asked for; it may be resized or made fullscreen later.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (look.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   sdl->window = SDL_CreateWindow(title_text.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 static_cast<int>(frame_width) * scale, static_cast<int>(frame_height) * scale, 0);
+                                 picture_width(look.aspect) * scale, picture_height(look.aspect) * scale, flags);
   if (sdl->window == nullptr) return std::unexpected(sdl_failure("SDL window"));
   sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
   if (sdl->renderer == nullptr) return std::unexpected(sdl_failure("SDL canvas"));
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return std::unexpected(sdl_failure("SDL events"));
+  start_gamepads();  // pads already plugged in arrive as events on the first poll
   // One streaming texture serves every frame: a frame only replaces its pixels.
   sdl->texture = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                    static_cast<int>(frame_width), static_cast<int>(frame_height));
@@ -147,7 +179,7 @@ std::expected<Window, std::string> open_sdl_window(std::string_view title, int s
 
   Window window;
   window.scale = scale;
-  window.poll = [sdl] { return poll_input(); };
+  window.poll = [sdl] { return poll_input(*sdl); };
   window.present = [sdl](const Frame& frame, const Palette& palette) { return present_frame(*sdl, frame, palette); };
   window.now = [] { return std::chrono::steady_clock::now(); };
   window.sleep_until = [](TickTime deadline) { std::this_thread::sleep_until(deadline); };

@@ -38,6 +38,12 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"--players", "1"}, [](Options& o) { o.players = 1; }},
       {{"--launch", "+2"}, [](Options& o) { o.launch = 2; }},
       {{"--scale", "0"}, [](Options& o) { o.scale = 1; }},
+      // Window look, recordings.
+      {{"--fullscreen"}, [](Options& o) { o.fullscreen = true; }},
+      {{"--aspect", "4:3"}, [](Options& o) { o.aspect = PixelAspect::four_by_three; }},
+      {{"--aspect", "4:3", "--aspect", "1:1"}, [](Options&) {}},
+      {{"--record", "--round.txt"}, [](Options& o) { o.record = "--round.txt"; }},
+      {{"--replay", "r.txt"}, [](Options& o) { o.replay = "r.txt"; }},
       {{"--scale", "-2147483648"}, [](Options& o) { o.scale = 1; }},
       {{"--scale", "2"}, [](Options& o) { o.scale = 2; }},
       {{"--scale", "20"}, [](Options& o) { o.scale = 8; }},
@@ -236,6 +242,11 @@ TEST(ParseOptions, RefusedListsGiveTheExactMessage) {
       {{"--start-y"}, "--start-y needs a value\n"},
       {{"--start-x2", "1.5"}, "--start-x2 expects a number, got 1.5\n"},
       {{"--start-screen", "70000"}, "--start-screen expects a number, got 70000\n"},
+      // Window look, recordings.
+      {{"--aspect"}, "--aspect needs a value\n"},
+      {{"--aspect", "16:9"}, "--aspect expects 1:1 or 4:3, got 16:9\n"},
+      {{"--record"}, "--record needs a value\n"},
+      {{"--replay"}, "--replay needs a value\n"},
       // Frame rate.
       {{"--fps", "240"}, "--fps expects a frame rate between 0.5 and 240 (9.2298 = the original)\n"},
       {{"--fps", "0.5"}, "--fps expects a frame rate between 0.5 and 240 (9.2298 = the original)\n"},
@@ -407,6 +418,10 @@ TEST(RawArgumentChecks, PlayOnlyHeadlessAndVerbose) {
       {{"--assets", "--scene"}, true, "--scene", false},
       {{"--install", "game"}, false, "--install", false},
       {{"--State", "--VERBOSE", "-V"}, false, std::nullopt, false},
+      // Fullscreen, the 4:3 look and recording are for play; replaying is headless.
+      {{"--fullscreen", "--aspect", "4:3", "--record", "r.txt"}, true, std::nullopt, false},
+      {{"--record"}, false, std::nullopt, false},
+      {{"--replay", "r.txt"}, false, "--replay", false},
   };
   for (const RawList& c : cases) {
     SCOPED_TRACE(describe(c.args));

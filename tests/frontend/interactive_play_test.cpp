@@ -12,6 +12,7 @@
 #include "render/palette.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/temp_dir.hpp"
+#include "util/files.hpp"
 
 namespace nivolt {
 namespace {
@@ -25,6 +26,7 @@ struct InteractiveStart : ::testing::Test {
   std::string window_error;  // non-empty: opening the window fails with it
   std::string opened_title;
   int opened_scale = 0;
+  WindowLook opened_look{};
   std::string out;
   std::string err;
 
@@ -32,11 +34,12 @@ struct InteractiveStart : ::testing::Test {
 
   Platform platform() {
     return Platform{
-        .open_window = [this](std::string_view title, int scale) -> std::expected<Window, std::string> {
+        .open_window = [this](std::string_view title, const WindowLook& look) -> std::expected<Window, std::string> {
           if (!window_error.empty()) return std::unexpected(window_error);
           opened_title = title;
-          opened_scale = scale;
-          return fake.window(scale);
+          opened_scale = look.scale;
+          opened_look = look;
+          return fake.window(look.scale);
         },
         .open_speaker = [] { return std::optional<SpeakerLine>{}; },
     };
@@ -98,6 +101,32 @@ TEST_F(InteractiveStart, TheRoundSceneWithPlayStartsInTheRound) {
   EXPECT_THAT(out, HasSubstr("nivolt: starting the round directly (--go)\n"));
   EXPECT_THAT(out, HasSubstr("nivolt: round abandoned (Escape) — back to the selector\n"));
   EXPECT_THAT(out, ::testing::Not(HasSubstr("nivolt: intro")));
+}
+
+TEST_F(InteractiveStart, FullscreenAndTheFourByThreeLookReachTheWindow) {
+  fake.idle(10).close();
+  EXPECT_EQ(start({"--fullscreen", "--aspect", "4:3", "--scale", "2"}), 0);
+  EXPECT_TRUE(opened_look.fullscreen);
+  EXPECT_EQ(opened_look.aspect, PixelAspect::four_by_three);
+  EXPECT_EQ(opened_look.scale, 2);
+}
+
+TEST_F(InteractiveStart, ARecordingKeepsTheRoundPlayedWholeWithNoTemporaryFileLeft) {
+  fake.idle(30).press({"escape"}).idle(3).press({"escape"});
+  const auto recording = game.path() / "round.txt";
+  EXPECT_EQ(start({"--scene", "round", "--play", "--record", recording.string()}), 0) << err;
+  const auto text = read_file(recording);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(std::string(text->begin(), text->end()).starts_with("# nivolt recording 1\n"));
+  EXPECT_FALSE(std::filesystem::exists(game.path() / "round.txt.part"));
+}
+
+TEST_F(InteractiveStart, ARecordingThatCannotBeWrittenEndsWithStatus2BeforePlay) {
+  fake.press({"return"}).idle(8).press({"escape"});
+  const auto recording = game.path() / "missing" / "round.txt";
+  EXPECT_EQ(start({"--record", recording.string()}), 2);
+  EXPECT_THAT(err, HasSubstr(recording.string() + ": No such file or directory\n"));
+  EXPECT_FALSE(std::filesystem::exists(game.path() / "missing"));
 }
 
 TEST_F(InteractiveStart, AMissingIntroFileEndsWithStatus3) {

@@ -1,11 +1,13 @@
-// A short real game under a virtual X display, with keys typed through the X test
-// extension: skip the intro, GO!, a screenshot, Escape to the selector, Escape to quit.
+// Short real games under a virtual X display, with keys typed through the X test
+// extension: skip the intro, GO!, then what each test does in the round, Escape to the
+// selector, Escape to quit.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "sandbox/sandbox.hpp"
 #include "test_support/run_program.hpp"
@@ -17,10 +19,11 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// $1 the program, $2 the game folder. Each key is typed once the line it waits for has
-// been printed, so a slow machine only makes the run slower.
-constexpr char session_script[] = R"(
-program=$1; game=$2
+// $1 the program, $2 the game folder, then more arguments for the program. Each key is
+// typed once the line it waits for has been printed, so a slow machine only makes the run
+// slower. Ends in the round, just started.
+constexpr char session_start[] = R"(
+program=$1; game=$2; shift 2
 Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp > display.txt 2>/dev/null &
 xserver=$!
 trap 'kill $xserver 2>/dev/null' EXIT
@@ -28,7 +31,7 @@ for i in $(seq 200); do [ -s display.txt ] && break; sleep 0.05; done
 [ -s display.txt ] || { echo "no X display"; exit 90; }
 export DISPLAY=:$(cat display.txt)
 unset SDL_VIDEODRIVER
-SDL_AUDIODRIVER=dummy "$program" --assets "$game" --no-verify -v --scale 1 > out.txt 2> err.txt &
+SDL_AUDIODRIVER=dummy "$program" --assets "$game" --no-verify -v --scale 1 "$@" > out.txt 2> err.txt &
 game_pid=$!
 wait_for() {
   for i in $(seq 400); do grep -q "$1" out.txt && return 0; sleep 0.05; done
@@ -43,39 +46,63 @@ xdotool key Return
 wait_for "setup selector"
 xdotool key Down Down Return
 wait_for "GO! island"
-xdotool key F2
-wait_for "saved nivolt-shot-000.bmp"
-xdotool key Escape
-wait_for "round abandoned"
+)";
+
+// From the selector: Escape quits.
+constexpr char session_end[] = R"(
 xdotool key Escape
 for i in $(seq 200); do kill -0 $game_pid 2>/dev/null || break; sleep 0.05; done
 kill -KILL $game_pid 2>/dev/null
 wait $game_pid
 echo "status=$?"
+unset DISPLAY
 )";
 
 bool on_path(const char* tool) { return run_program("/bin/sh", {"-c", std::string("command -v ") + tool}).status == 0; }
 
-TEST(XvfbPlay, AShortGameTypedThroughARealWindow) {
-  if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are not installed";
+struct XvfbPlay : ::testing::Test {
   TempDir home;
   TempDir game;
-  ASSERT_TRUE(sandbox::write_game(game.path()));
-  // The X and D-Bus client libraries keep a few allocations until the process ends; with
-  // the sanitizers on, the leak check would count them against the game.
-  const auto suppressions = home.path() / "lsan.supp";
-  ASSERT_TRUE(write_file(suppressions, std::string_view("leak:libdbus-1.so\nleak:libX11.so\n")));
-  ProgramEnvironment environment;
-  environment.changes = {{"HOME", home.path().string()},
-                         {"APPDATA", std::nullopt},
-                         {"LSAN_OPTIONS", "suppressions=" + suppressions.string()}};
-  environment.working_folder = home.path();
-  const ProgramRun run =
-      run_program("/bin/sh", {"-c", session_script, "session", NIVOLT_BINARY, game.path().string()}, environment);
-  const auto out = read_file(home.path() / "out.txt");
-  const auto err = read_file(home.path() / "err.txt");
-  const std::string printed = out ? std::string(out->begin(), out->end()) : "";
-  const std::string errors = err ? std::string(err->begin(), err->end()) : "";
+  ProgramRun run;
+
+  void SetUp() override {
+    if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are not installed";
+    ASSERT_TRUE(sandbox::write_game(game.path()));
+  }
+
+  // Plays the session with `in_round` typed in the round; `afterwards` runs once the game has ended.
+  void play(const std::string& in_round, const std::string& afterwards, std::vector<std::string> arguments = {}) {
+    // The X and D-Bus client libraries keep a few allocations until the process ends; with
+    // the sanitizers on, the leak check would count them against the game.
+    const auto suppressions = home.path() / "lsan.supp";
+    ASSERT_TRUE(write_file(suppressions, std::string_view("leak:libdbus-1.so\nleak:libX11.so\n")));
+    ProgramEnvironment environment;
+    environment.changes = {{"HOME", home.path().string()},
+                           {"APPDATA", std::nullopt},
+                           {"LSAN_OPTIONS", "suppressions=" + suppressions.string()}};
+    environment.working_folder = home.path();
+    const std::string script = session_start + in_round + session_end + afterwards;
+    std::vector<std::string> args = {"-c", script, "session", NIVOLT_BINARY, game.path().string()};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    run = run_program("/bin/sh", args, environment);
+  }
+
+  std::string text(const char* name) const {
+    const auto bytes = read_file(home.path() / name);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  }
+};
+
+TEST_F(XvfbPlay, AShortGameTypedThroughARealWindow) {
+  play(R"(
+xdotool key F2
+wait_for "saved nivolt-shot-000.bmp"
+xdotool key Escape
+wait_for "round abandoned"
+)",
+       "");
+  const std::string printed = text("out.txt");
+  const std::string errors = text("err.txt");
   if (errors.find("interactive play is not part of this build yet") != std::string::npos) {
     GTEST_SKIP() << "interactive play is not wired into start-up yet";
   }
@@ -84,6 +111,31 @@ TEST(XvfbPlay, AShortGameTypedThroughARealWindow) {
   EXPECT_THAT(printed, HasSubstr("nivolt: GO! island 1 2 player(s), launch site HIDE, "));
   EXPECT_THAT(printed, HasSubstr("nivolt: round abandoned (Escape) — back to the selector\n"));
   EXPECT_TRUE(std::filesystem::is_regular_file(home.path() / "nivolt-shot-000.bmp"));
+}
+
+// Right held, fire tapped, up held: a round that moves; Escape keeps it, then the replay
+// runs without a display.
+TEST_F(XvfbPlay, ARoundRecordedInARealWindowReplaysHeadlessToItsStateLine) {
+  play(R"(
+xdotool keydown Right; sleep 0.6; xdotool key Return; sleep 0.3; xdotool keyup Right
+xdotool keydown Up; sleep 0.5; xdotool keyup Up
+xdotool key Escape
+wait_for "recorded .* ticks of the round"
+)",
+       R"(
+"$program" --assets "$game" --no-verify --replay round.txt > replay.txt 2> replay-err.txt
+echo "replay=$?"
+)",
+       {"--record", "round.txt"});
+  EXPECT_THAT(run.out, HasSubstr("status=0")) << run.out << text("out.txt") << text("err.txt");
+  EXPECT_THAT(run.out, HasSubstr("replay=0")) << text("replay-err.txt");
+  const std::string recording = text("round.txt");
+  ASSERT_TRUE(recording.starts_with("# nivolt recording 1\n")) << recording;
+  EXPECT_THAT(recording, HasSubstr("\nright ")) << "the held key was recorded";
+  const std::size_t end = recording.rfind("# end ");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(text("replay.txt"), recording.substr(end + 6));
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "round.txt.part"));
 }
 
 }  // namespace
