@@ -156,6 +156,7 @@ int play(const InteractiveRun& run, Window& window, const Platform& platform, Se
   settings.trace = trace ? &*trace : nullptr;
   settings.surround = load_surround(run.originals_folder, development_originals_dir(built_in_source_dir()));
   settings.verbose = verbose;
+  settings.shot_format = options.screenshot_format;
   settings.draw_selector = [inputs = std::move(selector_inputs)](const SelectorState& state) {
     return draw_selector(inputs, state);
   };

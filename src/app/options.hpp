@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/gift.hpp"
+#include "render/picture_file.hpp"
 
 namespace nivolt {
 
@@ -30,6 +31,7 @@ struct Options {
   std::optional<std::string> data_dir;
   std::optional<std::string> assets;
   bool no_verify = false;
+  PictureFormat screenshot_format = PictureFormat::bmp;  // F2 in play
 
   // Installation and information.
   std::optional<std::string> install;
@@ -52,6 +54,7 @@ struct Options {
   std::string state_every_path = "-";
   std::optional<std::uint32_t> shot_every;  // ticks; 0 when the interval did not parse
   std::string shot_every_folder = ".";
+  PictureFormat shot_format = PictureFormat::bmp;  // of the --shot-every pictures
   std::optional<std::string> script;
   bool demo = false;
   std::optional<std::uint32_t> demo_frames;  // at least 1

@@ -15,6 +15,7 @@
 #include "frontend/speaker.hpp"
 #include "frontend/window.hpp"
 #include "render/frame.hpp"
+#include "render/picture_file.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
@@ -39,6 +40,7 @@ struct PlaySettings {
   GoSetup go_setup;                             // setup_for_go when empty
   std::function<void(std::string_view)> print;  // informational lines; stdout when empty
   std::filesystem::path shot_folder;            // F2 screenshots; the current folder when empty
+  PictureFormat shot_format = PictureFormat::bmp;
 };
 
 // The run's set-up with the selector's island, launch site and difficulty, both vantors
