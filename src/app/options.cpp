@@ -453,6 +453,9 @@ constexpr std::array rules = {
     Rule{"--assets", set_text<&O::assets>},
     Rule{"--no-verify", set_flag<&O::no_verify, true>},
     Rule{"--screenshot-format", set_picture_format<&O::screenshot_format>},
+    Rule{"-h", set_flag<&O::help, true>},
+    Rule{"--help", set_flag<&O::help, true>},
+    Rule{"--version", set_flag<&O::version, true>},
     // Installation and information.
     Rule{"--install", set_install},
     Rule{"--where", set_flag<&O::where, true>},
@@ -564,8 +567,16 @@ std::expected<Options, std::string> parse_options(std::span<const std::string> a
     // A value that is not valid text is the first fault, whatever the option made of it.
     if (cursor.refused) return std::unexpected(*cursor.refused);
     if (!status) return std::unexpected(status.error());
+    // Help and the version answer at once, whatever follows.
+    if (options.help || options.version) break;
   }
   return options;
+}
+
+std::vector<std::string_view> option_names() {
+  std::vector<std::string_view> names;
+  for (const Rule& rule : rules) names.push_back(rule.name);
+  return names;
 }
 
 bool is_play_only(std::span<const std::string> args) {

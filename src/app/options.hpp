@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/gift.hpp"
@@ -32,6 +33,10 @@ struct Options {
   std::optional<std::string> assets;
   bool no_verify = false;
   PictureFormat screenshot_format = PictureFormat::bmp;  // F2 in play
+
+  // Asked for help or the version: nothing after the option was read.
+  bool help = false;
+  bool version = false;
 
   // Installation and information.
   std::optional<std::string> install;
@@ -112,6 +117,9 @@ struct Options {
 // parsing (the --fps line) is appended to `printed` in order, even when a later argument fails.
 // The error is the exact message, with its trailing "\n".
 std::expected<Options, std::string> parse_options(std::span<const std::string> args, std::string& printed);
+
+// Every option name the parser knows, in the order of its table.
+std::vector<std::string_view> option_names();
 
 // True when every argument is one a player may give for interactive play (an empty list is).
 bool is_play_only(std::span<const std::string> args);
