@@ -7,7 +7,6 @@
 
 #include "render/bmp.hpp"
 #include "render/png.hpp"
-#include "util/files.hpp"
 
 namespace nivolt {
 
