@@ -9,7 +9,7 @@
 #include "app/console.hpp"
 #include "intro/intro_layout.hpp"
 #include "originals/data_dir.hpp"
-#include "render/bmp.hpp"
+#include "render/picture_file.hpp"
 #include "render/palette.hpp"
 #include "util/files.hpp"
 
@@ -65,7 +65,7 @@ int run_headless_intro(const Options& options, const std::filesystem::path& orig
   seek_intro(*state, std::min(options.frame, intro_last_frame));
   if (options.shot) {
     const Palette& palette = intro_palette_flag(*state) == 0 ? palette_0 : palette_1;
-    if (auto written = write_bmp(*options.shot, render_intro(*state), palette); !written) {
+    if (auto written = write_picture(*options.shot, render_intro(*state), palette); !written) {
       fmt::print(stderr, "{}\n", written.error());
       return 4;
     }

@@ -175,6 +175,7 @@ int play(const InteractiveRun& run, Window& window, const Platform& platform, Se
   settings.surround = load_surround(run.originals_folder);
   settings.verbose = verbose;
   settings.keep_recording = std::move(keep_recording);
+  settings.shot_format = options.screenshot_format;
   settings.draw_selector = [inputs = std::move(selector_inputs)](const SelectorState& state) {
     return draw_selector(inputs, state);
   };

@@ -253,6 +253,16 @@ Status set_panel_auto(Cursor& cursor, Options& options, std::string_view name) {
   return {};
 }
 
+template <auto field>
+Status set_picture_format(Cursor& cursor, Options& options, std::string_view name) {
+  const auto value = take(cursor);
+  if (!value) return std::unexpected(needs_value(name));
+  const auto format = picture_format_named(*value);
+  if (!format) return std::unexpected(fmt::format("{} expects bmp|png, got {}\n", name, *value));
+  options.*field = *format;
+  return {};
+}
+
 Status set_data_dir(Cursor& cursor, Options& options, std::string_view) {
   const auto value = take(cursor);
   if (!value) return std::unexpected(std::string("--data-dir expects a directory\n"));
@@ -468,6 +478,10 @@ constexpr std::array rules = {
     Rule{"--aspect", set_aspect},
     Rule{"--record", set_required_text<&O::record>},
     Rule{"--replay", set_required_text<&O::replay>},
+    Rule{"--screenshot-format", set_picture_format<&O::screenshot_format>},
+    Rule{"-h", set_flag<&O::help, true>},
+    Rule{"--help", set_flag<&O::help, true>},
+    Rule{"--version", set_flag<&O::version, true>},
     // Installation and information.
     Rule{"--install", set_install},
     Rule{"--where", set_flag<&O::where, true>},
@@ -486,6 +500,7 @@ constexpr std::array rules = {
     Rule{"--cursor", set_cursor},
     Rule{"--state-every", set_state_every},
     Rule{"--shot-every", set_shot_every},
+    Rule{"--shot-format", set_picture_format<&O::shot_format>},
     Rule{"--script", set_text<&O::script>},
     Rule{"--demo", set_flag<&O::demo, true>},
     Rule{"--demo-frames", set_demo_frames},
@@ -554,8 +569,8 @@ bool is_one_of(std::string_view arg, std::span<const std::string_view> names) {
 constexpr std::array<std::string_view, 9> play_flags = {
     "-v", "--verbose", "--play", "--sound", "--no-sound", "--marker", "--no-marker", "--no-verify", "--no-panel-auto"};
 
-constexpr std::array<std::string_view, 5> play_options_with_value = {"--fps", "--scale", "--assets", "--data-dir",
-                                                                     "--panel-auto"};
+constexpr std::array<std::string_view, 6> play_options_with_value = {
+    "--fps", "--scale", "--assets", "--data-dir", "--panel-auto", "--screenshot-format"};
 
 constexpr std::array<std::string_view, 28> headless_options = {
     "--scene",        "--state",        "--frame",       "--trace",      "--check",      "--where",
@@ -584,8 +599,16 @@ std::expected<Options, std::string> parse_options(std::span<const std::string> a
     // A value that is not valid text is the first fault, whatever the option made of it.
     if (cursor.refused) return std::unexpected(*cursor.refused);
     if (!status) return std::unexpected(status.error());
+    // Help and the version answer at once, whatever follows.
+    if (options.help || options.version) break;
   }
   return options;
+}
+
+std::vector<std::string_view> option_names() {
+  std::vector<std::string_view> names;
+  for (const Rule& rule : rules) names.push_back(rule.name);
+  return names;
 }
 
 bool is_play_only(std::span<const std::string> args) {

@@ -7,10 +7,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/gift.hpp"
 #include "frontend/picture_placement.hpp"
+#include "render/picture_file.hpp"
 
 namespace nivolt {
 
@@ -35,6 +37,11 @@ struct Options {
   PixelAspect aspect = PixelAspect::square;
   std::optional<std::string> record;  // keep the rounds played as input scripts
   std::optional<std::string> replay;  // replay a kept round headless
+  PictureFormat screenshot_format = PictureFormat::bmp;  // F2 in play
+
+  // Asked for help or the version: nothing after the option was read.
+  bool help = false;
+  bool version = false;
 
   // Installation and information.
   std::optional<std::string> install;
@@ -57,6 +64,7 @@ struct Options {
   std::string state_every_path = "-";
   std::optional<std::uint32_t> shot_every;  // ticks; 0 when the interval did not parse
   std::string shot_every_folder = ".";
+  PictureFormat shot_format = PictureFormat::bmp;  // of the --shot-every pictures
   std::optional<std::string> script;
   bool demo = false;
   std::optional<std::uint32_t> demo_frames;  // at least 1
@@ -114,6 +122,9 @@ struct Options {
 // parsing (the --fps line) is appended to `printed` in order, even when a later argument fails.
 // The error is the exact message, with its trailing "\n".
 std::expected<Options, std::string> parse_options(std::span<const std::string> args, std::string& printed);
+
+// Every option name the parser knows, in the order of its table.
+std::vector<std::string_view> option_names();
 
 // True when every argument is one a player may give for interactive play (an empty list is).
 bool is_play_only(std::span<const std::string> args);

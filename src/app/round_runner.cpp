@@ -14,7 +14,7 @@
 #include "cpu/attach.hpp"
 #include "engine/round.hpp"
 #include "engine/state_line.hpp"
-#include "render/bmp.hpp"
+#include "render/picture_file.hpp"
 #include "render/round_frame.hpp"
 #include "util/files.hpp"
 
@@ -79,8 +79,11 @@ void reserve_outputs(TickOutputs& outputs, std::uint64_t ticks) {
 
 bool every(std::uint64_t tick, std::uint32_t interval) { return interval != 0 && tick % interval == 0; }
 
-Status write_picture(const RoundState& state, const std::filesystem::path& path, bool markers) {
-  return write_file(path, build_bmp(compose_round_frame(state, markers), palette_1));
+// BMP, or PNG for a name ending in .png.
+Status write_round_picture(const RoundState& state, const std::filesystem::path& path, bool markers) {
+  const auto file = build_picture(picture_format_of(path), compose_round_frame(state, markers), palette_1);
+  if (!file) return std::unexpected(path.string() + ": " + file.error());
+  return write_file(path, *file);
 }
 
 Status write_snapshot(const RoundState& state, OutputFolder& folder) {
@@ -89,9 +92,10 @@ Status write_snapshot(const RoundState& state, OutputFolder& folder) {
                     slice(state.objects, snapshot_start, snapshot_length));
 }
 
-Status write_tick_picture(const RoundState& state, OutputFolder& folder, std::uint64_t tick, bool markers) {
+Status write_tick_picture(const RoundState& state, OutputFolder& folder, std::uint64_t tick,
+                          const RunnerRequest& request) {
   if (auto made = folder.ensure(); !made) return made;
-  return write_picture(state, trace_frame_path(folder.path, tick), markers);
+  return write_round_picture(state, trace_frame_path(folder.path, tick, request.shot_every_format), request.marker);
 }
 
 // Steps c to g of one tick, after the round has advanced.
@@ -108,7 +112,7 @@ Status record_tick(const RoundState& state, TickOutputs& outputs, std::uint64_t 
     ++outputs.written;
   }
   if (outputs.pictures && every(tick, request.shot_every->ticks)) {
-    if (auto written = write_tick_picture(state, *outputs.pictures, tick, request.marker); !written) return written;
+    if (auto written = write_tick_picture(state, *outputs.pictures, tick, request); !written) return written;
     ++outputs.written;
   }
   return {};
@@ -169,7 +173,7 @@ std::string summary_line(const RoundState& state, std::uint64_t written, bool en
 Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks, std::vector<std::string>& lines) {
   const RunnerRequest& request = outputs.request;
   if (outputs.pictures) {
-    if (auto written = write_tick_picture(state, *outputs.pictures, ticks, request.marker); !written) return written;
+    if (auto written = write_tick_picture(state, *outputs.pictures, ticks, request); !written) return written;
   }
   if (request.trace) {
     if (auto written = write_file(*request.trace, outputs.csv); !written) return written;
@@ -186,7 +190,7 @@ Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks
     lines.push_back(fmt::format("wrote {} (10 x 12 level words)", request.levels_out->string()));
   }
   if (request.shot) {
-    if (auto written = write_picture(state, *request.shot, request.marker); !written) return written;
+    if (auto written = write_round_picture(state, *request.shot, request.marker); !written) return written;
     lines.push_back(fmt::format("wrote {}", request.shot->string()));
   }
   if (request.state) {

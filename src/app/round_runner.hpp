@@ -16,6 +16,7 @@
 #include "app/input_script.hpp"
 #include "engine/round_setup.hpp"
 #include "engine/speaker_trace.hpp"
+#include "render/picture_file.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
@@ -35,7 +36,8 @@ struct RunnerRequest {
   std::optional<EveryTicks> state_every;         // JSON state lines into one file
   std::optional<std::filesystem::path> trace;    // the CSV trace
   std::optional<std::filesystem::path> demo_ds;  // a segment snapshot per game frame
-  std::optional<EveryTicks> shot_every;          // BMP pictures into a folder
+  std::optional<EveryTicks> shot_every;          // pictures into a folder
+  PictureFormat shot_every_format = PictureFormat::bmp;
   std::optional<std::filesystem::path> levels_out;
   std::optional<std::filesystem::path> shot;
   std::optional<std::filesystem::path> state;

@@ -86,6 +86,7 @@ RunnerRequest runner_request(const Options& options) {
   request.trace = as_path(options.trace);
   request.demo_ds = as_path(options.demo_ds);
   if (options.shot_every) request.shot_every = EveryTicks{*options.shot_every, options.shot_every_folder};
+  request.shot_every_format = options.shot_format;
   request.levels_out = as_path(options.levels_out);
   request.shot = as_path(options.shot);
   request.state = as_path(options.state);

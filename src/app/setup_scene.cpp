@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/console.hpp"
-#include "render/bmp.hpp"
+#include "render/picture_file.hpp"
 #include "render/palette.hpp"
 #include "frontend/selector_view.hpp"
 #include "render/selector_draw.hpp"
@@ -102,7 +102,7 @@ int run_setup_scene(const Options& options, const std::filesystem::path& origina
 
   const auto picture = draw_selector(*inputs, state);
   if (!picture) return selector_failure(originals_folder, "the selector's own draw code refused the chosen state");
-  if (options.shot && !written(write_bmp(*options.shot, *picture, palette_1))) return exit_output_failed;
+  if (options.shot && !written(write_picture(*options.shot, *picture, palette_1))) return exit_output_failed;
   if (options.state && !written(write_file(*options.state, format_setup_line(state)))) return exit_output_failed;
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "app/console.hpp"
 #include "app/cpu_probes.hpp"
 #include "app/headless_intro.hpp"
+#include "app/help.hpp"
 #include "app/input_script.hpp"
 #include "app/install_mode.hpp"
 #include "app/interactive_play.hpp"
@@ -141,6 +142,10 @@ int dispatch(const Run& run) {
 int run_startup(std::span<const std::string> args, const Platform& platform) {
   std::string printed;
   const auto parsed = parse_options(args, printed);
+  if (parsed && (parsed->help || parsed->version)) {
+    fmt::print("{}", parsed->help ? help_text() : version_text());
+    return 0;
+  }
   fmt::print("{}", printed);
   std::fflush(stdout);
   if (!parsed) {

@@ -122,6 +122,7 @@ PlayResult round_tick(Loop& loop, const InputSnapshot& input) {
                             .shot_pending = loop.shot_pending,
                             .shot_count = loop.shot_count,
                             .shot_folder = loop.settings.shot_folder,
+                            .shot_format = loop.settings.shot_format,
                             .panel_auto = loop.settings.panel_auto};
   const auto progress = advance_round_scene(*loop.round, input, outputs);
   if (!progress) return std::unexpected(progress.error());

@@ -16,6 +16,7 @@
 #include "frontend/speaker.hpp"
 #include "frontend/window.hpp"
 #include "render/frame.hpp"
+#include "render/picture_file.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
@@ -45,6 +46,7 @@ struct PlaySettings {
   // Every round played (not the attract demo) is handed here when it ends: by its own
   // end, Escape, R or the window closing. None: nothing is recorded.
   KeepRecording keep_recording;
+  PictureFormat shot_format = PictureFormat::bmp;
 };
 
 // The run's set-up with the selector's island, launch site and difficulty, both vantors

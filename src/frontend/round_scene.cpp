@@ -8,8 +8,8 @@
 #include "engine/speaker_word.hpp"
 #include "engine/state_line.hpp"
 #include "engine/world.hpp"
-#include "render/bmp.hpp"
 #include "render/palette.hpp"
+#include "render/picture_file.hpp"
 #include "render/round_frame.hpp"
 
 namespace nivolt {
@@ -109,8 +109,8 @@ PresentResult draw_round(const RoundState& state, RoundSceneOutputs& outputs) {
   const Frame frame = compose_round_frame(state, outputs.marker);
   if (outputs.shot_pending) {
     outputs.shot_pending = false;
-    const std::string name = next_screenshot_name(outputs.shot_count);
-    if (auto saved = write_bmp(outputs.shot_folder / name, frame, palette_1); !saved) return saved;
+    const std::string name = next_screenshot_name(outputs.shot_count, outputs.shot_format);
+    if (auto saved = write_picture(outputs.shot_folder / name, frame, palette_1); !saved) return saved;
     outputs.narrator.say("nivolt: saved {}\n", name);
   }
   return outputs.window.present(frame, palette_1);

@@ -15,6 +15,7 @@
 #include "frontend/narrator.hpp"
 #include "frontend/speaker.hpp"
 #include "frontend/window.hpp"
+#include "render/picture_file.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
@@ -43,6 +44,7 @@ struct RoundSceneOutputs {
   bool& shot_pending;
   std::uint32_t& shot_count;
   const std::filesystem::path& shot_folder;
+  PictureFormat shot_format = PictureFormat::bmp;
   bool panel_auto = false;
 };
 

@@ -1,7 +1,5 @@
 #include "render/bmp.hpp"
 
-#include <fmt/format.h>
-
 #include "util/files.hpp"
 
 namespace nivolt {
@@ -50,16 +48,6 @@ Bytes build_bmp(const Frame& frame, const Palette& palette) {
 std::expected<void, std::string> write_bmp(const std::filesystem::path& path, const Frame& frame,
                                            const Palette& palette) {
   return write_file(path, build_bmp(frame, palette));
-}
-
-std::string next_screenshot_name(std::uint32_t& counter) {
-  std::string name = fmt::format("nivolt-shot-{:03}.bmp", counter);
-  ++counter;
-  return name;
-}
-
-std::filesystem::path trace_frame_path(const std::filesystem::path& folder, std::uint64_t tick) {
-  return folder / fmt::format("frame_{:05}.bmp", tick);
 }
 
 }  // namespace nivolt

@@ -1,5 +1,5 @@
 #pragma once
-// 24-bit BMP files of a frame, and the names they are saved under.
+// 24-bit BMP files of a frame.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,11 +26,5 @@ Bytes build_bmp(const Frame& frame, const Palette& palette);
 // Error: "{path}: {error}"; nothing is printed.
 std::expected<void, std::string> write_bmp(const std::filesystem::path& path, const Frame& frame,
                                            const Palette& palette);
-
-// "nivolt-shot-{:03}.bmp" with the counter as it is, then the counter goes up by one.
-std::string next_screenshot_name(std::uint32_t& counter);
-
-// "frame_{:05}.bmp" inside the folder, numbered with the round runner's tick.
-std::filesystem::path trace_frame_path(const std::filesystem::path& folder, std::uint64_t tick);
 
 }  // namespace nivolt

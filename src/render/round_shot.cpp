@@ -8,7 +8,7 @@
 #include <fmt/ranges.h>
 
 #include "originals/segments.hpp"
-#include "render/bmp.hpp"
+#include "render/picture_file.hpp"
 #include "render/engine_check.hpp"
 #include "render/frame.hpp"
 #include "render/palette.hpp"
@@ -141,7 +141,7 @@ std::expected<std::string, std::string> write_shot(const Sources& from, const Ro
   for (std::size_t player = 0; player < view_count(request); ++player) {
     place_view(frame, draw_view(from, request, player).layered, view_tops[player]);
   }
-  if (auto written = write_bmp(path, frame, palette_1); !written) return std::unexpected(written.error());
+  if (auto written = write_picture(path, frame, palette_1); !written) return std::unexpected(written.error());
   return fmt::format("wrote {}", path.string());
 }
 

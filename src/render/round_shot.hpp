@@ -16,7 +16,7 @@ namespace nivolt {
 struct RoundShotRequest {
   std::filesystem::path executable;  // vantor.exe
   std::filesystem::path dump;
-  std::optional<std::filesystem::path> shot;  // BMP
+  std::optional<std::filesystem::path> shot;  // BMP, or PNG for a name ending in .png
   std::optional<std::filesystem::path> json;
   bool objects = true;
   bool vantors = true;

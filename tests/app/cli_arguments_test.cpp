@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "--install expects the folder holding your copy of the game\n"
                        "e.g. nivolt.exe --install ~/dos/brimfrost\n"},
         BadCommandLine{{"--shot=x.bmp"}, "unknown argument --shot=x.bmp\n"},
+        BadCommandLine{{"--shot-format", "jpg"}, "--shot-format expects bmp|png, got jpg\n"},
+        BadCommandLine{{"--screenshot-format"}, "--screenshot-format needs a value\n"},
         BadCommandLine{{"\xff\xfe"}, "unknown argument \xff\xfe\n"}));
 
 TEST(Cli, FpsLineIsPrintedBeforeALaterError) {

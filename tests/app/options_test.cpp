@@ -185,6 +185,21 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
          o.script = "sc";
          o.sound_dump = "sd";
        }},
+      // Picture formats; BMP unless asked.
+      {{"--shot-format", "png", "--screenshot-format", "png"},
+       [](Options& o) {
+         o.shot_format = PictureFormat::png;
+         o.screenshot_format = PictureFormat::png;
+       }},
+      {{"--shot-format", "png", "--shot-format", "bmp"}, [](Options&) {}},
+      // Help and the version stop the parse: nothing after them is read.
+      {{"--help", "--bogus"}, [](Options& o) { o.help = true; }},
+      {{"-h", "--frame", "x"}, [](Options& o) { o.help = true; }},
+      {{"--island", "2", "--version", "--help"},
+       [](Options& o) {
+         o.island = 2;
+         o.version = true;
+       }},
       // Text that is valid UTF-8 passes through as typed.
       {{"--shot", "h\xc3\xa9l\xe2\x82\xac\xf0\x9f\x98\x80.bmp"},
        [](Options& o) { o.shot = "h\xc3\xa9l\xe2\x82\xac\xf0\x9f\x98\x80.bmp"; }},
@@ -264,6 +279,14 @@ TEST(ParseOptions, RefusedListsGiveTheExactMessage) {
       {{"--vantor-block"}, "--vantor-block needs a value\n"},
       {{"--igloo-entry", "Walk"}, "--igloo-entry expects walk|key|off, got Walk\n"},
       {{"--igloo-entry"}, "--igloo-entry needs a value\n"},
+      {{"--shot-format", "gif"}, "--shot-format expects bmp|png, got gif\n"},
+      {{"--shot-format", "PNG"}, "--shot-format expects bmp|png, got PNG\n"},
+      {{"--shot-format"}, "--shot-format needs a value\n"},
+      {{"--screenshot-format", ""}, "--screenshot-format expects bmp|png, got \n"},
+      {{"--screenshot-format"}, "--screenshot-format needs a value\n"},
+      // A fault before --help still ends the run.
+      {{"--frame", "x", "--help"}, "--frame expects a number, got x\n"},
+      {{"--Help"}, "unknown argument --Help\n"},
       // Options with a message of their own.
       {{"--data-dir"}, "--data-dir expects a directory\n"},
       {{"--install"},
@@ -406,6 +429,11 @@ TEST(RawArgumentChecks, PlayOnlyHeadlessAndVerbose) {
       {{"--assets", "--seed"}, true, std::nullopt, false},
       {{"--panel-auto", "--go"}, true, std::nullopt, false},
       {{"--data-dir", "-v"}, true, std::nullopt, true},
+      {{"--screenshot-format", "png", "--no-sound"}, true, std::nullopt, false},
+      // Help and the version are neither play nor headless options.
+      {{"--help"}, false, std::nullopt, false},
+      {{"--version"}, false, std::nullopt, false},
+      {{"--shot-format", "png"}, false, std::nullopt, false},
       // A value-taking play option in last place.
       {{"--scale"}, false, std::nullopt, false},
       {{"--no-sound", "--fps"}, false, std::nullopt, false},

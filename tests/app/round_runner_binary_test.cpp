@@ -41,6 +41,35 @@ TEST(RoundRunnerProgram, ScriptRunWritesStatesShotAndTrace) {
   EXPECT_EQ(read_file(work.path() / "out" / "r.bmp")->size(), 192054U);
 }
 
+// PNG where the name or --shot-format asks for it; BMP stays the default for the rest.
+TEST(RoundRunnerProgram, PicturesArePngWhenAskedFor) {
+  TempDir game;
+  TempDir work;
+  ASSERT_TRUE(sandbox::write_game(game.path()));
+  const auto run_with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--assets", game.path().string(), "--no-verify", "--scene", "round", "--frame",
+                                     "52"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return run_nivolt(args,
+                      ProgramEnvironment{.changes = {{"HOME", work.path().string()}}, .working_folder = work.path()});
+  };
+  const auto starts_with = [&](const std::filesystem::path& name, const Bytes& magic) {
+    const auto bytes = read_file(work.path() / name);
+    return bytes && bytes->size() > magic.size() && std::equal(magic.begin(), magic.end(), bytes->begin());
+  };
+  const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const Bytes bmp = {'B', 'M'};
+
+  ASSERT_EQ(run_with({"--shot", "r.PNG", "--shot-every", "26", "p", "--shot-format", "png"}).status, 0);
+  EXPECT_TRUE(starts_with("r.PNG", png));
+  EXPECT_TRUE(starts_with("p/frame_00026.png", png));
+  EXPECT_TRUE(starts_with("p/frame_00052.png", png));
+
+  ASSERT_EQ(run_with({"--shot", "r.bmp", "--shot-every", "26", "b"}).status, 0);
+  EXPECT_TRUE(starts_with("r.bmp", bmp));
+  EXPECT_TRUE(starts_with("b/frame_00026.bmp", bmp));
+}
+
 TEST(RoundRunnerProgram, DemoPrintsItsLineThenTheSummary) {
   TempDir game;
   TempDir work;

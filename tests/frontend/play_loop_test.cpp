@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "frontend/fake_window.hpp"
+#include "render/png.hpp"
 #include "test_support/sandbox_game.hpp"
 #include "test_support/temp_dir.hpp"
+#include "util/files.hpp"
 
 namespace nivolt {
 namespace {
@@ -189,6 +191,19 @@ TEST_F(PlayFixture, F2InARoundSavesNumberedScreenshots) {
   EXPECT_FALSE(std::filesystem::exists(shots.path() / "nivolt-shot-003.bmp"));
 }
 
+TEST_F(PlayFixture, F2SavesThePresentedFrameAsPngWhenAsked) {
+  settings.go = true;
+  settings.base_setup.ticks_given = true;
+  settings.base_setup.ticks_per_frame = 1;
+  settings.shot_format = PictureFormat::png;
+  fake.idle(2).press({"f2"}).idle(1);
+  ASSERT_TRUE(play());
+  EXPECT_TRUE(said("nivolt: saved nivolt-shot-000.png\n"));
+  ASSERT_EQ(fake.presented.size(), 4u);
+  const auto& shown = fake.presented[2];
+  EXPECT_EQ(read_file(shots.path() / "nivolt-shot-000.png"), build_png(shown.frame, shown.palette).value());
+}
+
 TEST_F(PlayFixture, F2BetweenGameFramesSavesTheNextDrawnFrame) {
   settings.go = true;  // 26 ticks a game frame
   fake.idle(4).press({"f2"}).idle(30);
@@ -300,9 +315,10 @@ TEST_F(PlayFixture, TheEndOfADemoRoundTellsTheStreamsLengthAndTheRestartedWait) 
   ASSERT_TRUE(play());
   const std::size_t over = said_at("nivolt: round over (the clock reached 00:00) — back to the selector, no winner\n");
   ASSERT_NE(over, 0u);
-  EXPECT_EQ(said_at("nivolt: demo over after 3 frames (0.3 s of recorded input) — the panel is up again with its 33.3 s "
-                    "wait restarted\n"),
-            over);
+  EXPECT_EQ(
+      said_at("nivolt: demo over after 3 frames (0.3 s of recorded input) — the panel is up again with its 33.3 s "
+              "wait restarted\n"),
+      over);
 }
 
 TEST_F(PlayFixture, AChangeInTheHandsIsToldInFull) {

@@ -70,26 +70,6 @@ TEST(Bmp, PalettesHoldTheirColours) {
   EXPECT_EQ(palette_0[3], (Rgb{0xFF, 0xFF, 0x55}));
 }
 
-TEST(Bmp, ScreenshotsAreNumberedFromZeroAndReplaceOldFiles) {
-  TempDir dir;
-  ASSERT_TRUE(write_file(dir.path() / "nivolt-shot-001.bmp", std::string_view("old")));
-  std::uint32_t counter = 0;
-  Frame frame{};
-  frame[0] = 3;
-  for (const char* expected : {"nivolt-shot-000.bmp", "nivolt-shot-001.bmp", "nivolt-shot-002.bmp"}) {
-    const std::string name = next_screenshot_name(counter);
-    EXPECT_EQ(name, expected);
-    ASSERT_TRUE(write_bmp(dir.path() / name, frame, palette_1));
-    EXPECT_EQ(read_file(dir.path() / name), build_bmp(frame, palette_1)) << name;
-  }
-  EXPECT_EQ(counter, 3u);
-}
-
-TEST(Bmp, TraceFramesAreNumberedWithTheTick) {
-  EXPECT_EQ(trace_frame_path("out", 26), std::filesystem::path("out") / "frame_00026.bmp");
-  EXPECT_EQ(trace_frame_path("out", 1234567), std::filesystem::path("out") / "frame_1234567.bmp");
-}
-
 TEST(Bmp, AFailedWriteNamesThePathAndTheError) {
   TempDir dir;
   const auto path = dir.path() / "missing" / "shot.bmp";

@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: nivolt-sandbox OUTDIR\n"
     "       nivolt-sandbox --pictures OUTDIR\n"
+    "       nivolt-sandbox --icons OUTDIR\n"
     "       nivolt-sandbox --regions\n";
 
 int report(const std::expected<void, std::string>& written) {
@@ -28,11 +29,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool pictures = argc == 3 && first == "--pictures";
-  if (!pictures && (argc != 2 || first.starts_with("--"))) {
+  const bool icons = argc == 3 && first == "--icons";
+  if (!pictures && !icons && (argc != 2 || first.starts_with("--"))) {
     fmt::print(stderr, "{}", kUsage);
     return 2;
   }
   try {
+    if (icons) return report(nivolt::sandbox::write_icons(argv[2]));
     return report(pictures ? nivolt::sandbox::write_pictures(argv[2]) : nivolt::sandbox::write_game(argv[1]));
   } catch (const std::exception& fault) {  // a fault of the generator itself
     fmt::print(stderr, "{}\n", fault.what());

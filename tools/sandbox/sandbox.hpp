@@ -28,6 +28,10 @@ std::expected<void, std::string> write_game(const std::filesystem::path& folder)
 // folder, creating it when needed, each in the palette the game shows it in.
 std::expected<void, std::string> write_pictures(const std::filesystem::path& folder);
 
+// Writes the program's icon, a vantor of the sandbox's art, as {size}x{size}/apps/nivolt.png
+// below the folder for sizes 32, 64 and 128 (the layout of an icon theme).
+std::expected<void, std::string> write_icons(const std::filesystem::path& folder);
+
 // The files one by one.
 Bytes make_vantor_exe();
 Bytes make_intro_exe();          // vantortitl.exe

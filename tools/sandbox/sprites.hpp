@@ -34,6 +34,9 @@ struct VantorPoses {
 
 VantorPoses vantor_poses(int vantor);
 
+// Vantor 0 or 1 standing, facing the front, arms down: 32 x 34 with clear around it.
+Canvas vantor_standing_front(int vantor);
+
 std::array<std::uint16_t, 3> legs_rows();  // pose index of the legs, per dir 0, 2, 4
 std::array<std::uint16_t, kActions> action_pose_sets();
 std::array<std::uint16_t, kActions> action_last_frames();

@@ -362,6 +362,8 @@ std::array<Sprite, kPoseWords> sprites_by_pose_index() {
 
 }  // namespace
 
+Canvas vantor_standing_front(int vantor) { return standing_figure(Facing::Front, look_of(vantor)); }
+
 VantorPoses vantor_poses(int vantor) {
   const Look look = look_of(vantor);
   VantorPoses poses;
