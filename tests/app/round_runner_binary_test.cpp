@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sandbox/sandbox.hpp"
+#include "test_support/file_size_limit.hpp"
 #include "test_support/run_program.hpp"
 #include "test_support/temp_dir.hpp"
 #include "util/files.hpp"
@@ -49,6 +50,23 @@ TEST(RoundRunnerProgram, DemoPrintsItsLineThenTheSummary) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out.starts_with("nivolt: demo — island 1, site SHOW, 480 recorded frames (")) << run.out;
   EXPECT_NE(run.out.find("\nengine: island 1 players 2 ticks 52 "), std::string::npos) << run.out;
+}
+
+TEST(RoundRunnerProgram, ATraceThatDoesNotFitLeavesNoPartialFile) {
+  TempDir game;
+  TempDir work;
+  ASSERT_TRUE(sandbox::write_game(game.path()));
+  ASSERT_TRUE(create_folders(work.path() / "out"));
+  ProgramRun run;
+  {
+    test::FileSizeLimit limit(36'000);  // the trace of 2,000 ticks is some 220 KB
+    run = run_nivolt({"--assets", game.path().string(), "--no-verify", "--scene", "round", "--frame", "2000", "--trace",
+                      "out/t.csv"},
+                     ProgramEnvironment{.changes = {{"HOME", work.path().string()}}, .working_folder = work.path()});
+  }
+  EXPECT_EQ(run.status, 6);
+  EXPECT_NE(run.err.find("out/t.csv: File too large"), std::string::npos) << run.err;
+  EXPECT_TRUE(test::folder_names(work.path() / "out").empty()) << "neither a truncated trace nor a temporary";
 }
 
 }  // namespace
