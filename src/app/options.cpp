@@ -540,6 +540,12 @@ constexpr std::array<std::string_view, 28> headless_options = {
 
 }  // namespace
 
+std::vector<std::string_view> option_names() {
+  std::vector<std::string_view> names;
+  for (const Rule& rule : rules) names.push_back(rule.name);
+  return names;
+}
+
 std::expected<Options, std::string> parse_options(std::span<const std::string> args, std::string& printed) {
   Options options;
   Cursor cursor{.args = args, .next = 0, .printed = &printed, .refused = std::nullopt};

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/gift.hpp"
@@ -109,6 +110,9 @@ struct Options {
 // parsing (the --fps line) is appended to `printed` in order, even when a later argument fails.
 // The error is the exact message, with its trailing "\n".
 std::expected<Options, std::string> parse_options(std::span<const std::string> args, std::string& printed);
+
+// Every option the parser knows, in its table's order.
+std::vector<std::string_view> option_names();
 
 // True when every argument is one a player may give for interactive play (an empty list is).
 bool is_play_only(std::span<const std::string> args);
