@@ -22,7 +22,7 @@
 #include "render/selector_draw.hpp"
 #include "render/selector_inputs.hpp"
 #include "render/surround.hpp"
-#include "util/replace_file.hpp"
+#include "util/files.hpp"
 
 namespace nivolt {
 
@@ -120,8 +120,8 @@ SelectorState selector_from_options(const Options& options) {
 
 // --record: a file that cannot be written is found out before the first round is played.
 std::expected<KeepRecording, std::string> recorder(const std::filesystem::path& path) {
-  if (auto checked = check_replaceable(path); !checked) return std::unexpected(checked.error());
-  return [path](const RoundRecording& recording) { return replace_file(path, recording_text(recording)); };
+  if (auto checked = check_writable(path); !checked) return std::unexpected(checked.error());
+  return [path](const RoundRecording& recording) { return write_file(path, recording_text(recording)); };
 }
 
 // The steps both interactive branches end with: the seeding note, the speaker trace,

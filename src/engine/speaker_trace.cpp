@@ -1,15 +1,9 @@
 #include "engine/speaker_trace.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
-
-#include "util/files.hpp"
 
 namespace nivolt {
 
@@ -17,20 +11,15 @@ namespace {
 
 constexpr std::string_view header = "tick,divisor,gate\n";
 
-// Puts the buffer into the file; what cannot be written is dropped.
+// Puts the buffer into the file; after a failed write nothing more is written and the
+// file is dropped when the trace closes.
 void flush(SpeakerTrace& trace) {
-  std::size_t done = 0;
-  while (trace.fd >= 0 && done < trace.buffer.size()) {
-    const ssize_t put = ::write(trace.fd, trace.buffer.data() + done, trace.buffer.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
-  }
+  write_output_file(trace.file, trace.buffer);
   trace.buffer.clear();
 }
 
 void append(SpeakerTrace& trace, std::string_view line) {
-  if (trace.fd < 0) return;
+  if (trace.file.fd < 0) return;
   if (trace.buffer.size() + line.size() > speaker_trace_buffer_size) flush(trace);
   trace.buffer.append(line);
 }
@@ -38,14 +27,14 @@ void append(SpeakerTrace& trace, std::string_view line) {
 }  // namespace
 
 SpeakerTrace::SpeakerTrace(SpeakerTrace&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), buffer(std::move(other.buffer)), gate(other.gate) {
+    : file(std::move(other.file)), buffer(std::move(other.buffer)), gate(other.gate) {
   other.buffer.clear();
 }
 
 SpeakerTrace& SpeakerTrace::operator=(SpeakerTrace&& other) noexcept {
   if (this != &other) {
     close_speaker_trace(*this);
-    fd = std::exchange(other.fd, -1);
+    file = std::move(other.file);
     buffer = std::move(other.buffer);
     other.buffer.clear();
     gate = other.gate;
@@ -57,8 +46,9 @@ SpeakerTrace::~SpeakerTrace() { close_speaker_trace(*this); }
 
 std::expected<SpeakerTrace, std::string> open_speaker_trace(const std::filesystem::path& path) {
   SpeakerTrace trace;
-  trace.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (trace.fd < 0) return std::unexpected(path_error(path, errno));
+  auto file = open_output_file(path);
+  if (!file) return std::unexpected(std::move(file.error()));
+  trace.file = std::move(*file);
   trace.buffer.reserve(speaker_trace_buffer_size);
   append(trace, header);
   return trace;
@@ -76,10 +66,10 @@ void write_speaker_trace(SpeakerTrace& trace, std::uint64_t tick, const SpeakerR
 }
 
 void close_speaker_trace(SpeakerTrace& trace) {
-  if (trace.fd < 0) return;
+  if (trace.file.fd < 0) return;
   flush(trace);
-  ::close(trace.fd);
-  trace.fd = -1;
+  // A failed trace is not reported: the play it records goes on regardless.
+  (void)commit_output_file(trace.file);
 }
 
 }  // namespace nivolt

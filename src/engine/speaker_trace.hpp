@@ -9,15 +9,17 @@
 #include <string>
 
 #include "engine/sound.hpp"
+#include "util/files.hpp"
 
 namespace nivolt {
 
 inline constexpr std::size_t speaker_trace_buffer_size = 8192;
 
 // An open trace file. Output collects in a buffer of speaker_trace_buffer_size bytes and
-// goes to the file when the buffer is full and when the trace is closed (or destroyed).
+// goes to the file when the buffer is full and when the trace is closed (or destroyed). The
+// file takes its name when the trace is closed; a trace whose writes failed leaves no file.
 struct SpeakerTrace {
-  int fd = -1;
+  OutputFile file;
   std::string buffer;
   std::optional<bool> gate;  // the state the last gate line carried
 

@@ -1,11 +1,6 @@
 #include "originals/write_unless_identical.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -21,46 +16,6 @@ bool holds_bytes(const std::filesystem::path& target, ByteView bytes) {
   return current && std::ranges::equal(*current, bytes);
 }
 
-// Creates a file no other process uses beside the target; its descriptor, or -1 with errno set.
-int create_temporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = target;
-    temporary.replace_filename(fmt::format(".{}.{}-{}.tmp", target.filename().string(), ::getpid(), counter++));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-bool write_all(int fd, ByteView bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-// The bytes reach the disk before the rename, so the new name never points at a file
-// whose content is still in flight. Gives 0 or an errno value.
-int replace_file(const std::filesystem::path& target, ByteView bytes) {
-  std::filesystem::path temporary;
-  const int fd = create_temporary(target, temporary);
-  if (fd < 0) return errno;
-  int error = 0;
-  if (!write_all(fd, bytes) || ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.c_str());
-  return error;
-}
-
 }  // namespace
 
 std::expected<void, std::string> write_unless_identical(const std::filesystem::path& target, ByteView bytes) {
@@ -70,8 +25,7 @@ std::expected<void, std::string> write_unless_identical(const std::filesystem::p
     std::filesystem::create_directories(target.parent_path(), error);
     if (error) return std::unexpected(fmt::format("{}: {}", target.string(), error.message()));
   }
-  if (const int error = replace_file(target, bytes); error != 0) return std::unexpected(path_error(target, error));
-  return {};
+  return write_file_durably(target, bytes);
 }
 
 }  // namespace nivolt

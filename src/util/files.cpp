@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -29,7 +31,134 @@ struct FileDescriptor {
   }
 };
 
+// Where the bytes finally go: through a symbolic link to the file it names, so that the
+// rename replaces that file and not the link.
+std::filesystem::path destination_of(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(path, error)) return path;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+  return error ? path : resolved;
+}
+
+// Creates a file no other process uses beside `destination`; its descriptor, or -1 with errno set.
+int create_temporary(const std::filesystem::path& destination, mode_t mode, std::filesystem::path& temporary) {
+  static std::atomic<unsigned> counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = destination;
+    temporary.replace_filename(fmt::format(".{}.{}-{}.tmp", destination.filename().string(), ::getpid(), counter++));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Closes the descriptor, keeping the first failure.
+void close_file(OutputFile& file) {
+  if (file.fd < 0) return;
+  if (::close(file.fd) != 0 && file.error == 0) file.error = errno;
+  file.fd = -1;
+}
+
+void remove_temporary(OutputFile& file) {
+  if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  file.temporary.clear();
+}
+
+std::expected<void, std::string> write_whole(const std::filesystem::path& path, ByteView bytes, bool durable) {
+  auto file = open_output_file(path);
+  if (!file) return std::unexpected(std::move(file.error()));
+  write_output_file(*file, bytes);
+  return commit_output_file(*file, durable);
+}
+
 }  // namespace
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : target(std::move(other.target)),
+      destination(std::move(other.destination)),
+      temporary(std::exchange(other.temporary, {})),
+      fd(std::exchange(other.fd, -1)),
+      error(other.error) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    discard_output_file(*this);
+    target = std::move(other.target);
+    destination = std::move(other.destination);
+    temporary = std::exchange(other.temporary, {});
+    fd = std::exchange(other.fd, -1);
+    error = other.error;
+  }
+  return *this;
+}
+
+OutputFile::~OutputFile() { discard_output_file(*this); }
+
+std::expected<OutputFile, std::string> open_output_file(const std::filesystem::path& path) {
+  OutputFile file;
+  file.target = path;
+  file.destination = destination_of(path);
+  const std::filesystem::path& destination = file.destination;
+  struct stat info {};
+  const bool exists = ::stat(destination.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) {
+    file.fd = ::open(destination.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  } else {
+    const mode_t mode = exists ? (info.st_mode & 07777) : 0644;
+    file.fd = create_temporary(destination, mode, file.temporary);
+    if (file.fd < 0) file.temporary.clear();
+  }
+  if (file.fd < 0) return std::unexpected(path_error(path, errno));
+  return file;
+}
+
+bool write_output_file(OutputFile& file, ByteView bytes) {
+  if (file.fd < 0 || file.error != 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(file.fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      file.error = errno;
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool write_output_file(OutputFile& file, std::string_view text) {
+  return write_output_file(file, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::expected<void, std::string> check_writable(const std::filesystem::path& path) {
+  auto file = open_output_file(path);
+  if (!file) return std::unexpected(std::move(file.error()));
+  discard_output_file(*file);
+  return {};
+}
+
+std::expected<void, std::string> commit_output_file(OutputFile& file, bool durable) {
+  if (file.fd < 0) return {};
+  if (durable && file.error == 0 && !file.temporary.empty() && ::fsync(file.fd) != 0) file.error = errno;
+  close_file(file);
+  if (file.error == 0 && !file.temporary.empty()) {
+    if (::rename(file.temporary.c_str(), file.destination.c_str()) == 0) {
+      file.temporary.clear();
+    } else {
+      file.error = errno;
+    }
+  }
+  remove_temporary(file);
+  if (file.error != 0) return std::unexpected(path_error(file.target, file.error));
+  return {};
+}
+
+void discard_output_file(OutputFile& file) {
+  close_file(file);
+  remove_temporary(file);
+}
 
 std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -54,25 +183,15 @@ std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
 }
 
 std::expected<void, std::string> write_file(const std::filesystem::path& path, ByteView bytes) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (file.fd < 0) return std::unexpected(path_error(path, errno));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(file.fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(path_error(path, errno));
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  const int fd = file.fd;
-  file.fd = -1;
-  if (::close(fd) != 0) return std::unexpected(path_error(path, errno));
-  return {};
+  return write_whole(path, bytes, false);
 }
 
 std::expected<void, std::string> write_file(const std::filesystem::path& path, std::string_view text) {
   return write_file(path, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::expected<void, std::string> write_file_durably(const std::filesystem::path& path, ByteView bytes) {
+  return write_whole(path, bytes, true);
 }
 
 std::expected<void, std::string> create_folders(const std::filesystem::path& folder) {

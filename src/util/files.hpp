@@ -1,6 +1,12 @@
 #pragma once
 // Whole-file reads and writes. Failures carry "{path}: {error}", the error being
 // the operating system's own description.
+//
+// Every file written here appears whole or not at all: the bytes go to a temporary file
+// beside the target, which is renamed over the target only once everything is written.
+// A write that fails part-way (a full disk, a file-size limit) removes the temporary and
+// leaves any earlier file under the name untouched. Targets that exist but are not regular
+// files (a terminal, /dev/null, a pipe) are written in place, since they cannot be renamed over.
 
 #include <expected>
 #include <filesystem>
@@ -15,6 +21,46 @@ std::expected<Bytes, std::string> read_file(const std::filesystem::path& path);
 // Writes the file whole, replacing any existing file.
 std::expected<void, std::string> write_file(const std::filesystem::path& path, ByteView bytes);
 std::expected<void, std::string> write_file(const std::filesystem::path& path, std::string_view text);
+
+// The same, with the bytes forced to the disk before the rename, so that even a power cut
+// leaves the old file or the new one.
+std::expected<void, std::string> write_file_durably(const std::filesystem::path& path, ByteView bytes);
+
+// A file written piece by piece as a run goes, which takes its name only when committed.
+// Destroying it uncommitted removes the temporary.
+struct OutputFile {
+  std::filesystem::path target;       // the name given, which messages use
+  std::filesystem::path destination;  // the file the rename replaces (a link's target for a link)
+  std::filesystem::path temporary;    // where the bytes go meanwhile; empty when written in place
+  int fd = -1;
+  int error = 0;  // the first failure's errno; later writes are skipped
+
+  OutputFile() = default;
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+};
+
+// Creates the temporary beside `path` (or opens a non-regular target for writing).
+std::expected<OutputFile, std::string> open_output_file(const std::filesystem::path& path);
+
+// Appends the bytes; false once any write has failed.
+bool write_output_file(OutputFile& file, ByteView bytes);
+bool write_output_file(OutputFile& file, std::string_view text);
+
+// Closes the file and renames it into place. When a write, the close or the rename failed,
+// the temporary is removed instead and the first failure is the error. Does nothing once
+// the file is closed.
+std::expected<void, std::string> commit_output_file(OutputFile& file, bool durable = false);
+
+// Closes the file and removes the temporary without committing.
+void discard_output_file(OutputFile& file);
+
+// Whether a file could be written at `path` now: a temporary is made beside it and removed
+// again, and an existing file is left alone.
+std::expected<void, std::string> check_writable(const std::filesystem::path& path);
 
 // Creates the folder and any missing parents; an existing folder is fine.
 std::expected<void, std::string> create_folders(const std::filesystem::path& folder);

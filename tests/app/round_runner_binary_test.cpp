@@ -7,6 +7,7 @@
 
 #include "engine/mini_json.hpp"
 #include "sandbox/sandbox.hpp"
+#include "test_support/file_size_limit.hpp"
 #include "test_support/run_program.hpp"
 #include "test_support/temp_dir.hpp"
 #include "util/files.hpp"
@@ -102,6 +103,23 @@ TEST(RoundRunnerProgram, TheExampleScriptWinsAnIslandAgainstTheComputer) {
   ASSERT_EQ(vantors.items.size(), 2u);
   EXPECT_TRUE(vantors.items[0].at("launched").boolean);
   EXPECT_FALSE(vantors.items[1].at("launched").boolean);
+}
+
+TEST(RoundRunnerProgram, ATraceThatDoesNotFitLeavesNoPartialFile) {
+  TempDir game;
+  TempDir work;
+  ASSERT_TRUE(sandbox::write_game(game.path()));
+  ASSERT_TRUE(create_folders(work.path() / "out"));
+  ProgramRun run;
+  {
+    test::FileSizeLimit limit(36'000);  // the trace of 2,000 ticks is some 220 KB
+    run = run_nivolt({"--assets", game.path().string(), "--no-verify", "--scene", "round", "--frame", "2000", "--trace",
+                      "out/t.csv"},
+                     ProgramEnvironment{.changes = {{"HOME", work.path().string()}}, .working_folder = work.path()});
+  }
+  EXPECT_EQ(run.status, 6);
+  EXPECT_NE(run.err.find("out/t.csv: File too large"), std::string::npos) << run.err;
+  EXPECT_TRUE(test::folder_names(work.path() / "out").empty()) << "neither a truncated trace nor a temporary";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/round.hpp"
 #include "engine/speaker_trace.hpp"
 #include "sandbox/sandbox.hpp"
+#include "test_support/file_size_limit.hpp"
 #include "test_support/temp_dir.hpp"
 #include "util/files.hpp"
 
@@ -101,12 +102,26 @@ TEST(SpeakerTrace, LongTraceGoesOutInBufferfulsAndWholeAtTheEnd) {
       expected += on ? std::to_string(t) + "," + std::to_string(t) + ",\n" + std::to_string(t) + ",,3\n"
                      : std::to_string(t) + ",,0\n";
     }
-    const std::string so_far = contents(path);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the file takes its name when the trace closes";
+    const std::string so_far = contents(trace->file.temporary);
     EXPECT_EQ(so_far, expected.substr(0, so_far.size())) << "whole lines, in order";
     EXPECT_GE(so_far.size() + speaker_trace_buffer_size, expected.size()) << "no more than a buffer held back";
     EXPECT_LT(so_far.size(), expected.size()) << "the tail waits for the close";
   }
   EXPECT_EQ(contents(path), expected);
+}
+
+TEST(SpeakerTrace, ATraceWhoseWritesFailLeavesNoFile) {
+  TempDir dir;
+  const auto path = dir.path() / "sound.csv";
+  {
+    auto trace = open_speaker_trace(path);
+    ASSERT_TRUE(trace) << trace.error();
+    test::FileSizeLimit limit(10'000);
+    for (std::uint64_t t = 1; t <= 3000; ++t) write_speaker_trace(*trace, t, tone_request(static_cast<std::uint16_t>(t)));
+    close_speaker_trace(*trace);
+  }
+  EXPECT_TRUE(test::folder_names(dir.path()).empty()) << "neither a truncated trace nor a temporary";
 }
 
 // A round on the sandbox island whose executable was given a resume level, a note and a

@@ -1,0 +1,127 @@
+// The verifier and the installer reading a folder of files of any size.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "fuzz/fuzz_input.hpp"
+#include "fuzz/units.hpp"
+#include "originals/find_release_file.hpp"
+#include "originals/installer.hpp"
+#include "originals/release_table.hpp"
+#include "originals/verification.hpp"
+#include "sandbox/sandbox.hpp"
+#include "util/files.hpp"
+#include "util/sha256.hpp"
+
+namespace nivolt::fuzz {
+
+namespace {
+
+const std::vector<sandbox::GameFile>& game() {
+  static const std::vector<sandbox::GameFile> files = sandbox::make_game();
+  return files;
+}
+
+ReleaseTable sandbox_table(bool pinned) {
+  ReleaseTable table;
+  for (std::size_t i = 0; i < release_file_count; ++i) {
+    const Bytes& bytes = game()[i].bytes;
+    table[i] = ReleaseFile{std::string(release_file_names[i]), pinned ? bytes.size() : 0,
+                           pinned ? sha256_hex(bytes) : ""};
+  }
+  return table;
+}
+
+// A folder of this process's own, in memory when the system offers one.
+const std::filesystem::path& work_folder() {
+  static const std::filesystem::path folder = [] {
+    std::error_code error;
+    const std::filesystem::path shm = "/dev/shm";
+    const std::filesystem::path base =
+        std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path();
+    return base / ("nivolt-fuzz-install-" + std::to_string(::getpid()));
+  }();
+  return folder;
+}
+
+void remove_at_exit() {
+  std::error_code ignored;
+  std::filesystem::remove_all(work_folder(), ignored);
+}
+
+enum class Shape : std::uint8_t { absent, exact, cut, grown, patched, folder, upper_case, empty };
+constexpr int shape_count = 8;
+
+// Puts the sandbox file under its name in the shape the input asks for.
+void put_file(FuzzInput& in, const std::filesystem::path& source, const sandbox::GameFile& file) {
+  const auto shape = static_cast<Shape>(in.u8() % shape_count);
+  Bytes bytes = file.bytes;
+  std::filesystem::path path = source / file.name;
+  std::error_code ignored;
+  switch (shape) {
+    case Shape::absent:
+      return;
+    case Shape::folder:
+      std::filesystem::create_directory(path, ignored);
+      return;
+    case Shape::cut:
+      bytes.resize(std::min<std::size_t>(bytes.size(), in.u16()));
+      break;
+    case Shape::grown:
+      bytes.resize(bytes.size() + in.u16());
+      break;
+    case Shape::patched:
+      apply_patch(in, bytes);
+      break;
+    case Shape::upper_case:
+      path = source / ascii_upper(file.name);
+      break;
+    case Shape::empty:
+      bytes.clear();
+      break;
+    case Shape::exact:
+      break;
+  }
+  (void)write_file(path, bytes);
+}
+
+}  // namespace
+
+// Header: flags (bit 0 a pinned table, bit 1 an earlier install in the data folder, bit 2 the
+// data folder is a file), then for each of the nine files its shape and what the shape reads.
+void run_install(ByteView input) {
+  static const bool registered = std::atexit(remove_at_exit) == 0;
+  (void)registered;
+  FuzzInput in{input};
+  const std::uint8_t flags = in.u8();
+  const std::filesystem::path source = work_folder() / "source";
+  const std::filesystem::path data = work_folder() / "data";
+  std::error_code ignored;
+  std::filesystem::remove_all(work_folder(), ignored);
+  std::filesystem::create_directories(source, ignored);
+  for (const sandbox::GameFile& file : game()) put_file(in, source, file);
+
+  const ReleaseTable table = sandbox_table(in.flag(flags, 0));
+  if (in.flag(flags, 2)) {
+    (void)write_file(data, std::string_view("not a folder"));
+  } else if (in.flag(flags, 1)) {
+    std::filesystem::create_directories(data, ignored);
+    for (const sandbox::GameFile& file : game()) (void)write_file(data / file.name, file.bytes);
+  }
+  (void)verify_originals(source, table);
+  if (install_originals(source, data, table)) (void)verify_originals(data, table);
+}
+
+std::vector<Bytes> install_seeds() {
+  std::vector<Bytes> seeds;
+  for (std::uint8_t flags : {0, 1, 3, 4}) seeds.push_back(Bytes{flags, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  seeds.push_back(Bytes{1, 1, 1, 2, 0x10, 0x00, 1, 1, 1, 1, 1, 1});  // TITLE.DAT cut to 16 bytes
+  seeds.push_back(Bytes{0, 6, 6, 6, 6, 6, 6, 6, 6, 6});               // every name in upper case
+  seeds.push_back(Bytes{1, 1, 5, 1, 7, 1, 0, 1, 3, 0xFF, 0xFF, 1});   // a folder, an empty file, a missing one
+  return seeds;
+}
+
+}  // namespace nivolt::fuzz
