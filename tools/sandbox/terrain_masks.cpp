@@ -130,11 +130,12 @@ Mask igloo_inside(bool fire_place, bool lit) {
   return mask;
 }
 
-// Items are laid only on ground 0, at x = 4k. In the last column of a screen x = 308 (mask column 22)
-// lies beyond the farthest a vantor walks (304): an item there could be seen but never reached.
+// Items are laid only on ground 0, at x = 4k on mask rows 3, 7 and 11. In the last column of a
+// screen x = 308 (mask column 22) lies beyond the farthest a vantor walks (304): an item there could
+// be seen but never reached. Other rows stay plain ground, where vantors may start.
 Mask with_bare_edge(Mask mask) {
   constexpr int kUnreachable = 22;
-  for (int r = 0; r < kMaskRows; ++r) {
+  for (const int r : {3, 7, 11}) {
     std::uint8_t& value = mask[static_cast<std::size_t>(r * kColumnWidth + kUnreachable)];
     if (value == kGround) value = kBareGround;
   }
