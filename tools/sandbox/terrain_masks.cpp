@@ -105,9 +105,9 @@ Mask igloo() {
 // the arrival spot lies the fire place. A lit fire has no hot rock: warm ground only warms when its
 // frame count comes round to exactly 21, and pushing against hot rock counts the same timer on past
 // that, so one who walked over warm ground to the rock would stand there and freeze. Instead the
-// hot spot runs from in front of the fire to the back of the band, where one who keeps walking back
-// stands still on warm ground; from there a warm strip along the back leads right to the way out,
-// which runs down the right side.
+// hot spot runs from in front of the fire to the back of the band (one who stands still on it warms
+// every 21 frames; pushing at the back edge warms no one), and a warm strip along the back leads
+// right to the way out, which runs down the right side.
 Mask igloo_inside(bool fire_place, bool lit) {
   Mask mask{};
   if (lit) {
