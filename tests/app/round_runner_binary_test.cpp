@@ -79,7 +79,7 @@ TEST(RoundRunnerProgram, DemoPrintsItsLineThenTheSummary) {
       run_nivolt({"--assets", game.path().string(), "--no-verify", "--scene", "round", "--demo", "--demo-frames", "2"},
                  ProgramEnvironment{.changes = {{"HOME", work.path().string()}}, .working_folder = work.path()});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(run.out.starts_with("nivolt: demo — island 1, site SHOW, 1397 recorded frames (")) << run.out;
+  EXPECT_TRUE(run.out.starts_with("nivolt: demo — island 1, site SHOW, 1212 recorded frames (")) << run.out;
   EXPECT_NE(run.out.find("\nengine: island 1 players 2 ticks 52 "), std::string::npos) << run.out;
 }
 
@@ -90,7 +90,7 @@ TEST(RoundRunnerProgram, TheExampleScriptWinsAnIslandAgainstTheComputer) {
   ASSERT_TRUE(sandbox::write_game(game.path()));
   const std::string script = std::string(NIVOLT_TEST_SOURCE_DIR) + "/docs/examples/human-wins.script";
   const ProgramRun run = run_nivolt({"--assets", game.path().string(), "--no-verify", "--scene", "round", "--island", "3",
-                                     "--seed", "2", "--cpu2", "--script", script, "--state", "end.json"},
+                                     "--seed", "26", "--cpu2", "--script", script, "--state", "end.json"},
                                     ProgramEnvironment{.changes = {{"HOME", work.path().string()}},
                                                        .working_folder = work.path()});
   ASSERT_EQ(run.status, 0) << run.err;

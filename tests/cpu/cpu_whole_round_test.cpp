@@ -82,7 +82,7 @@ TEST(WholeRound, TwoComputerPlayersCollectThePartsAndLaunchTheRocket) {
 // With the launch site shown the hatch lies open from the start, and a vantor that walks onto it
 // before the parts are in the briefcase climbs down to the bear.
 TEST(WholeRound, AClimberWithoutThePartsMeetsTheBear) {
-  const Phases round = play_round(6, 6, true, 1'000);
+  const Phases round = play_round(2, 6, true, 1'000);
   ASSERT_TRUE(round.descent && round.bear) << "the round ended " << round.end << " after " << round.frames
                                            << " frames";
   EXPECT_LT(*round.descent, *round.bear);

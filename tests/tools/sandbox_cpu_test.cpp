@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "cpu/cpu_view.hpp"
@@ -43,12 +44,11 @@ TEST(SandboxCpu, PlansAndThresholdsAreInRange) {
   const CpuView view = view_of_dump(Bytes(65'536, 0), sandbox_exe(), 1);
   // The table's last bytes are shared with the kit bits; every situation it can meet is below 192.
   for (std::size_t m = 0; m < 180; ++m) EXPECT_LE(view.decision_table[m], 5) << m;
-  for (std::size_t d = 1; d < 5; ++d) {
-    EXPECT_GT(view.threshold_a[d], view.threshold_a[d - 1]);
-    EXPECT_GT(view.threshold_b[d], view.threshold_b[d - 1]);
-  }
-  EXPECT_GT(view.threshold_b[0], 3);   // warmer than a fresh vantor
-  EXPECT_LE(view.threshold_b[4], 61);  // colder than that freezes
+  for (std::size_t d = 1; d < 5; ++d) EXPECT_GT(view.threshold_a[d], view.threshold_a[d - 1]);
+  // A computer player that goes to warm up ends pressing toward the back of the fire place, where
+  // nothing warms it for certain (the hot rock's count is shared with all other ground, and the
+  // back edge is no ground at all): no gauge, up to the 63 that freezes, sends it there.
+  for (std::size_t d = 0; d < 5; ++d) EXPECT_GT(view.threshold_b[d], 63) << "difficulty " << d;
 }
 
 // An item a vantor wants by its item table but may not keep would be picked up and put down
@@ -74,7 +74,7 @@ TEST(SandboxCpu, PartsArePickedUpOnlyIntoTheBriefcase) {
 }
 
 // The computer player walks sideways at any depth and knows no way round a rock but the marked
-// spots beside it (49 on its right, 50 on its left, 51 and 52 at the hot rock), so every rock face
+// spots beside it (49 on its right, 50 on its left), so every rock face
 // needs one inside its own piece; and on open water (23) it only walks toward the back, which at
 // the back edge leaves it standing in the water until it freezes.
 TEST(SandboxCpu, EveryRockFaceHasATurningSpotAndNoWaterHoldsAWalker) {
@@ -90,13 +90,13 @@ TEST(SandboxCpu, EveryRockFaceHasATurningSpotAndNoWaterHoldsAWalker) {
         if (!is_rock(value)) continue;
         if (col == 0 || !is_rock(mask_value(mask, col - 1, row))) {
           ASSERT_GT(col, 0);
-          EXPECT_TRUE(mask_value(mask, col - 1, row) == kRockOnRight || mask_value(mask, col - 1, row) == 52);
+          EXPECT_EQ(mask_value(mask, col - 1, row), kRockOnRight);
         }
         if (col == kColumnWidth - 1 || !is_rock(mask_value(mask, col + 1, row))) {
           ASSERT_LT(col, kColumnWidth - 1);
           const std::uint8_t right = mask_value(mask, col + 1, row);
           // An igloo's door lies right of its wall: one who walks in there goes inside.
-          EXPECT_TRUE(right == kRockOnLeft || right == 51 || right == kDoor) << +right;
+          EXPECT_TRUE(right == kRockOnLeft || right == kDoor) << +right;
         }
       }
     }
@@ -122,21 +122,43 @@ TEST(SandboxCpu, TheGroundLeadsToTheFireAndOut) {
       EXPECT_EQ(terrain(island, screen + 10, d + 15, 46), 28);
     }
   }
-  // Lit, it leads from the arrival spot left to the hot spot, the hot rock behind it, then right
-  // to the way out.
+  // Lit, it leads from the arrival spot left to the hot spot, which runs back to the band's back
+  // edge, then right along the back to the way out and down it to the exit.
   constexpr std::uint16_t lit = 22;
   int x = 15;
-  while (x > 0 && mask_at(lit, x, 46) != 29) --x;
+  while (x > 0 && mask_at(lit, x, 48) != 29) --x;
   ASSERT_GT(x, 0) << "no hot spot left of the arrival";
-  EXPECT_EQ(mask_at(lit, x, 42), 6);
-  bool way_out = false;
-  for (int right = x; right < 26 && !way_out; ++right) way_out = mask_at(lit, right, 46) == 27;
-  EXPECT_TRUE(way_out);
-  for (int y = 48; y <= 58; y += 2) {
-    if (mask_at(lit, 19, y) == 8) return;
-    ASSERT_EQ(mask_at(lit, 19, y), 27) << "down the way out at y " << y;
+  for (int y = 46; y >= 34; y -= 2) EXPECT_EQ(mask_at(lit, x, y), 29) << "back from the hot spot at y " << y;
+  int right = x;
+  while (right < 25 && mask_at(lit, right, 34) != 27) {
+    const auto ahead = mask_at(lit, right + 1, 34);
+    ASSERT_TRUE(ahead == 12 || ahead == 29 || ahead == 27) << "along the back at x " << right + 1 << ": " << +*ahead;
+    ++right;
+  }
+  for (int y = 34; y <= 58; y += 2) {
+    if (mask_at(lit, right, y) == 8) return;
+    ASSERT_EQ(mask_at(lit, right, y), 27) << "down the way out at y " << y;
   }
   ADD_FAILURE() << "the way out does not reach the exit";
+}
+
+// Pushing against hot rock warms only when the frame count it shares with all other ground comes
+// to exactly 2; one who reaches it with the count past that stands there until it freezes. The
+// sandbox warms with warm ground only.
+TEST(SandboxCpu, NoPieceHasHotRock) {
+  for (const std::uint16_t level : {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}) {
+    const Mask mask = mask_of(level);
+    EXPECT_EQ(std::count(mask.begin(), mask.end(), terrain::kHotRock), 0) << "level word " << level;
+  }
+}
+
+// Items are laid on ground 0 at x = 4k; the last column's x = 308 lies beyond the farthest a
+// vantor walks (304), so nothing may be laid there.
+TEST(SandboxCpu, NoItemLiesBeyondTheFarthestAVantorWalks) {
+  const int unreachable = 308 - word(0x25AE + 2 * 11);
+  for (const std::uint16_t level : {0, 2, 4, 6, 10, 12, 14, 16, 24}) {
+    for (const int y : {40, 48, 56}) EXPECT_NE(mask_at(level, unreachable, y), 0) << "level word " << level << " y " << y;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // DEMO.DAT: a recording of keys, one 16-bit word per game frame, of a round won by a launch on the
-// demo's island (island 1 with its fixed item layout). Vantor 1 fetches the briefcase from the front
-// screen, puts the three parts into it on screens 2, 6 and 8, walks back to the hatch at the left
-// edge of the front screen and rides the rocket out; vantor 2 patrols its own screen. Neither uses
-// the sixth key. Both keep to ground without slush or ice, so no random step of the round changes
-// the game, whatever the seed.
+// demo's island (island 1 with its fixed item layout). Vantor 1 climbs from screen 2 to the back
+// screen, takes the briefcase and a part there, a part on screen 6 and the last on screen 2, walks
+// up to the hatch at the left edge of screen 6 and rides the rocket out; vantor 2 patrols its own
+// screen. Neither uses the sixth key. Both keep to ground without slush or ice, so no random step
+// of the round changes the game, whatever the seed.
 
 #include <array>
 #include <cstdint>
@@ -25,14 +25,15 @@ struct Stretch {
   int frames;
 };
 
-// Vantor 1's route, about two and a half minutes at 9.23 frames a second.
-constexpr std::array<Stretch, 41> kRoute = {{
-    {kDown, 6},   {kRight, 123}, {kDown, 12},  {kLeft, 66},   {kDown, 12},   {kRight, 43},  {kDown, 12},
-    {kRight, 10}, {kFire, 1},    {0, 4},       {kLeft, 20},   {kUp, 12},     {kLeft, 118},  {kFire, 1},
-    {0, 4},       {kRight, 89},  {kUp, 12},    {kRight, 52},  {kUp, 12},     {kLeft, 123},  {kUp, 3},
-    {kFire, 1},   {0, 4},        {kDown, 3},   {kRight, 14},  {kUp, 12},     {kRight, 34},  {kUp, 7},
-    {kFire, 1},   {0, 4},        {kDown, 7},   {kLeft, 41},   {kDown, 12},   {kRight, 116}, {kDown, 12},
-    {kLeft, 64},  {kDown, 12},   {kRight, 51}, {kDown, 12},   {kLeft, 129},  {0, 126},
+// Vantor 1's route, about two and a quarter minutes at 9.23 frames a second.
+constexpr std::array<Stretch, 58> kRoute = {{
+    {0, 1}, {kDown, 6}, {kRight, 61}, {0, 1}, {kRight, 1}, {kUp, 12}, {kRight, 51}, {0, 1}, {kRight, 1},
+    {kUp, 12}, {kLeft, 114}, {0, 1}, {kLeft, 1}, {kUp, 16}, {kRight, 47}, {0, 1}, {kRight, 1}, {kFire, 1},
+    {0, 4}, {kUp, 3}, {kLeft, 15}, {0, 1}, {kLeft, 1}, {kFire, 1}, {0, 4}, {kDown, 7}, {kLeft, 31}, {0, 1},
+    {kLeft, 1}, {kDown, 4}, {kFire, 1}, {0, 4}, {kDown, 8}, {kRight, 114}, {0, 1}, {kRight, 1}, {kDown, 12},
+    {kLeft, 62}, {0, 1}, {kLeft, 1}, {kDown, 12}, {kLeft, 77}, {0, 1}, {kLeft, 1}, {kFire, 1}, {0, 4},
+    {kRight, 88}, {0, 1}, {kRight, 1}, {kUp, 12}, {kRight, 51}, {0, 1}, {kRight, 1}, {kUp, 12}, {kLeft, 140},
+    {0, 1}, {kLeft, 1}, {0, 200},
 }};
 
 // Vantor 2 patrols its start screen between x 112 and 152, on ground without slush or ice, and

@@ -37,7 +37,7 @@ constexpr std::array<IslandLayout, kIslands> kIslandLayouts = {{
      600, {0, 0}, kDetonatorAndMap, 26, 3},
     // island 4
     {{".~..I..v.~..",
-      "..v.~.I^..=.",
+      "..v...I^..=.",
       ".I^..~.v.R..",
       "..v~..I^.~..",
       ".=^..~..I.R."},

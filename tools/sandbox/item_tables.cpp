@@ -24,7 +24,9 @@ constexpr std::array<std::array<std::uint16_t, 2>, 7> kSlotItem = {
 // snowshoes and dynamite select the detonator instead of their own slots.
 constexpr std::array<std::uint16_t, 13> kCursorOf = {12, 0, 0, 2, 4, 4, 6, 0, 0, 0, 0xFFFF, 12, 12};
 constexpr std::array<std::uint8_t, 2> kDynamiteMark = {0x20, 0x40};
-constexpr std::array<std::uint16_t, 5> kHeatLimit = {44, 47, 50, 53, 56};  // threshold B, by difficulty
+// Threshold B, by difficulty: above every heat gauge, so a computer player never goes to warm up (its
+// warm-up ends pushing toward the back of a fire place, which warms it for certain on no ground).
+constexpr std::array<std::uint16_t, 5> kHeatLimit = {64, 64, 64, 64, 64};
 
 bool may_stash(int vantor, int item) {
   const bool own = item == 1 || item == 4 ? vantor == 0 : item == 2 || item == 5 ? vantor == 1 : true;

@@ -33,6 +33,7 @@ inline constexpr std::uint8_t kGround = 0;
 inline constexpr std::uint8_t kVoid = 1;
 inline constexpr std::uint8_t kSlush = 2;
 inline constexpr std::uint8_t kIce = 3;
+inline constexpr std::uint8_t kBareGround = 4;  // ground like 0 where no item is laid
 inline constexpr std::uint8_t kWall = 5;
 inline constexpr std::uint8_t kHotRock = 6;
 inline constexpr std::uint8_t kDoor = 7;

@@ -35,6 +35,7 @@ std::uint8_t ground(std::uint8_t value, int x, int y, bool indoors, bool under_d
   using namespace terrain;
   switch (value) {
     case kGround:
+    case kBareGround:
     case kArrival:
     case kRockOnLeft:
     case kRockOnRight:

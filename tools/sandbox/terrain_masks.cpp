@@ -15,8 +15,6 @@ using namespace terrain;
 // Terrain only the computer player reacts to.
 constexpr std::uint8_t kWetSnow = 22;         // walks on toward the back
 constexpr std::uint8_t kDoorstep = 28;        // beside an igloo's door, as on the arrival spot inside
-constexpr std::uint8_t kHotRockOnLeft = 51;   // like 49, beside the hot spring's rock
-constexpr std::uint8_t kHotRockOnRight = 52;  // like 50
 
 void fill(Mask& mask, int col, int row, int cols, int rows, std::uint8_t value) {
   for (int r = row; r < row + rows; ++r) {
@@ -73,7 +71,8 @@ Mask crevasse() {
   return mask;
 }
 
-// A rock face at the back left with icicles at its foot, and a hot spring in front on the right.
+// A rock face at the back left with icicles at its foot, and a hot spring in front on the right: warm
+// ground round a hot middle, with no hot rock in it (see igloo_inside).
 Mask rocks() {
   Mask mask{};
   fill(mask, 0, 0, 1, 4, kRockOnRight);
@@ -84,9 +83,6 @@ Mask rocks() {
   fill(mask, 0, 4, 14, 2, kIcicleSpot);
   fill_oval(mask, 17, 8.5, 5.5, 3.5, kWarm);
   fill_oval(mask, 17, 8.5, 3.5, 2, kHotSpot);
-  fill(mask, 16, 8, 2, 2, kHotRock);
-  fill(mask, 15, 8, 1, 2, kHotRockOnRight);
-  fill(mask, 18, 8, 1, 2, kHotRockOnLeft);
   return mask;
 }
 
@@ -106,30 +102,47 @@ Mask igloo() {
 }
 
 // The inside of an igloo: one arrives at x = start + 15, y = 48 and leaves through the front. Left of
-// the arrival spot lies the fire place; a lit fire warms the floor around it, and one who stands on
-// the hot spot in front of its hot rock and walks into the rock warms fastest. A way out runs down the
-// right side.
+// the arrival spot lies the fire place. A lit fire has no hot rock: warm ground only warms when its
+// frame count comes round to exactly 21, and pushing against hot rock counts the same timer on past
+// that, so one who walked over warm ground to the rock would stand there and freeze. Instead the
+// hot spot runs from in front of the fire to the back of the band (one who stands still on it warms
+// every 21 frames; pushing at the back edge warms no one), and a warm strip along the back leads
+// right to the way out, which runs down the right side.
 Mask igloo_inside(bool fire_place, bool lit) {
   Mask mask{};
   if (lit) {
     fill_oval(mask, 6, 6, 7, 4.5, kWarm);
-    fill(mask, 2, 6, 8, 2, kHotSpot);
+  } else {
+    fill(mask, 0, 0, kColumnWidth, 2, kWall);
   }
-  fill(mask, 0, 0, kColumnWidth, 2, kWall);
   fill(mask, 12, 6, 7, 3, kArrival);
-  fill(mask, 19, 2, 4, 7, kWayOut);
+  fill(mask, 19, lit ? 0 : 2, 4, lit ? 9 : 7, kWayOut);
   fill(mask, 11, 9, 12, 2, kWayOut);
   fill(mask, 10, 11, 13, 2, kExit);
-  if (fire_place) {
-    fill(mask, 2, 2, 8, 2, kWall);  // the alcove in the wall
-    fill(mask, 2, 4, 8, 2, lit ? kHotRock : kWall);
+  if (lit) {
+    fill(mask, 0, 0, 2, 6, kWall);
+    fill(mask, 23, 0, 3, 2, kWall);
+    fill(mask, 10, 0, 9, 2, kWarm);
+    fill(mask, 2, 0, 8, 8, kHotSpot);
+  } else if (fire_place) {
+    fill(mask, 2, 2, 8, 4, kWall);  // the alcove in the wall
   }
   return mask;
 }
 
-}  // namespace
+// Items are laid only on ground 0, at x = 4k on mask rows 3, 7 and 11. In the last column of a
+// screen x = 308 (mask column 22) lies beyond the farthest a vantor walks (304): an item there could
+// be seen but never reached. Other rows stay plain ground, where vantors may start.
+Mask with_bare_edge(Mask mask) {
+  constexpr int kUnreachable = 22;
+  for (const int r : {3, 7, 11}) {
+    std::uint8_t& value = mask[static_cast<std::size_t>(r * kColumnWidth + kUnreachable)];
+    if (value == kGround) value = kBareGround;
+  }
+  return mask;
+}
 
-Mask mask_of(std::uint16_t level_word) {
+Mask piece_mask(std::uint16_t level_word) {
   switch (level_word) {
     case piece::kSnowField:
       return Mask{};
@@ -162,5 +175,9 @@ Mask mask_of(std::uint16_t level_word) {
   }
   throw std::logic_error("sandbox: no terrain piece for that level word");
 }
+
+}  // namespace
+
+Mask mask_of(std::uint16_t level_word) { return with_bare_edge(piece_mask(level_word)); }
 
 }  // namespace nivolt::sandbox
