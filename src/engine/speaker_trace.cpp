@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "util/files.hpp"
+#include "util/native_file.hpp"
 
 namespace nivolt {
 
@@ -57,7 +58,7 @@ SpeakerTrace::~SpeakerTrace() { close_speaker_trace(*this); }
 
 std::expected<SpeakerTrace, std::string> open_speaker_trace(const std::filesystem::path& path) {
   SpeakerTrace trace;
-  trace.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  trace.fd = open_native(path, O_WRONLY | O_CREAT | O_TRUNC);
   if (trace.fd < 0) return std::unexpected(path_error(path, errno));
   trace.buffer.reserve(speaker_trace_buffer_size);
   append(trace, header);

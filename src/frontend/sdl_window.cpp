@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <memory>
 #include <thread>
 
 #include <fmt/format.h>
 
 #include "frontend/platform.hpp"
+#include "util/environment.hpp"
 
 namespace nivolt {
 
@@ -37,7 +37,7 @@ std::string sdl_failure(std::string_view step) { return fmt::format("{}: {}", st
 // SDL falls back to drivers that show nothing when no display is reachable; a game
 // that silently runs without a picture helps nobody, unless the user asked for it.
 std::expected<void, std::string> refuse_invisible_driver() {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return {};
+  if (environment_variable("SDL_VIDEODRIVER").has_value()) return {};
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string_view name = driver != nullptr ? driver : "";
   if (name == "dummy" || name == "offscreen") {

@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 
 #include "util/files.hpp"
+#include "util/native_file.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -26,8 +28,8 @@ int create_temporary(const std::filesystem::path& target, std::filesystem::path&
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = target;
-    temporary.replace_filename(fmt::format(".{}.{}-{}.tmp", target.filename().string(), ::getpid(), counter++));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    temporary.replace_filename(utf8_path(fmt::format(".{}.{}-{}.tmp", path_text(target.filename()), ::getpid(), counter++)));
+    const int fd = open_native(temporary, O_WRONLY | O_CREAT | O_EXCL);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -54,10 +56,13 @@ int replace_file(const std::filesystem::path& target, ByteView bytes) {
   const int fd = create_temporary(target, temporary);
   if (fd < 0) return errno;
   int error = 0;
-  if (!write_all(fd, bytes) || ::fsync(fd) != 0) error = errno;
+  if (!write_all(fd, bytes) || sync_native(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.c_str());
+  if (error == 0) error = rename_native(temporary, target);
+  if (error != 0) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+  }
   return error;
 }
 
@@ -68,7 +73,7 @@ std::expected<void, std::string> write_unless_identical(const std::filesystem::p
   if (target.has_parent_path()) {
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
-    if (error) return std::unexpected(fmt::format("{}: {}", target.string(), error.message()));
+    if (error) return std::unexpected(fmt::format("{}: {}", path_text(target), error.message()));
   }
   if (const int error = replace_file(target, bytes); error != 0) return std::unexpected(path_error(target, error));
   return {};

@@ -10,10 +10,13 @@
 
 #include <fmt/format.h>
 
+#include "util/native_file.hpp"
+#include "util/utf8_path.hpp"
+
 namespace nivolt {
 
 std::string path_error(const std::filesystem::path& path, int error_number) {
-  return fmt::format("{}: {}", path.string(), std::strerror(error_number));
+  return fmt::format("{}: {}", path_text(path), std::strerror(error_number));
 }
 
 namespace {
@@ -32,7 +35,7 @@ struct FileDescriptor {
 }  // namespace
 
 std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor file(open_native(path, O_RDONLY));
   if (file.fd < 0) return std::unexpected(path_error(path, errno));
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) return std::unexpected(path_error(path, errno));
@@ -54,7 +57,7 @@ std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
 }
 
 std::expected<void, std::string> write_file(const std::filesystem::path& path, ByteView bytes) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  FileDescriptor file(open_native(path, O_WRONLY | O_CREAT | O_TRUNC));
   if (file.fd < 0) return std::unexpected(path_error(path, errno));
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -78,7 +81,7 @@ std::expected<void, std::string> write_file(const std::filesystem::path& path, s
 std::expected<void, std::string> create_folders(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) return std::unexpected(fmt::format("{}: {}", folder.string(), error.message()));
+  if (error) return std::unexpected(fmt::format("{}: {}", path_text(folder), error.message()));
   return {};
 }
 
