@@ -57,6 +57,9 @@ echo "status=$?"
 bool on_path(const char* tool) { return run_program("/bin/sh", {"-c", std::string("command -v ") + tool}).status == 0; }
 
 TEST(XvfbPlay, AShortGameTypedThroughARealWindow) {
+#ifdef _WIN32
+  GTEST_SKIP() << "types into an X server's window";
+#endif
   if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are not installed";
   TempDir home;
   TempDir game;
