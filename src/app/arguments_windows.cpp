@@ -1,6 +1,7 @@
 #include "app/arguments.hpp"
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <fmt/format.h>

@@ -1,6 +1,7 @@
 #include "app/console.hpp"
 
 #include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 

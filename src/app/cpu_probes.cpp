@@ -113,7 +113,8 @@ ProbeOutput cpu_corpus(const std::filesystem::path& folder, ByteView executable,
 }
 
 std::optional<int> run_cpu_probes(const Options& options, const Bytes& executable, const RoundSetup&) {
-  if (options.cpu_corpus) return print(cpu_corpus(utf8_path(*options.cpu_corpus), executable, probed_vantors(options, false)));
+  if (options.cpu_corpus)
+    return print(cpu_corpus(utf8_path(*options.cpu_corpus), executable, probed_vantors(options, false)));
   if (options.cpu_probe) {
     const bool view_lines = environment_variable("NIVOLT_CPU_VIEW").has_value();
     return print(cpu_probe(utf8_path(*options.cpu_probe), executable, probed_vantors(options, true), view_lines));

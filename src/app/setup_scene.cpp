@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 
 #include "app/console.hpp"
+#include "frontend/selector_view.hpp"
 #include "render/bmp.hpp"
 #include "render/palette.hpp"
-#include "frontend/selector_view.hpp"
 #include "render/selector_draw.hpp"
 #include "util/files.hpp"
 #include "util/utf8_path.hpp"
@@ -104,7 +104,8 @@ int run_setup_scene(const Options& options, const std::filesystem::path& origina
   const auto picture = draw_selector(*inputs, state);
   if (!picture) return selector_failure(originals_folder, "the selector's own draw code refused the chosen state");
   if (options.shot && !written(write_bmp(utf8_path(*options.shot), *picture, palette_1))) return exit_output_failed;
-  if (options.state && !written(write_file(utf8_path(*options.state), format_setup_line(state)))) return exit_output_failed;
+  if (options.state && !written(write_file(utf8_path(*options.state), format_setup_line(state))))
+    return exit_output_failed;
   return 0;
 }
 

@@ -16,7 +16,8 @@ std::string again_hint() { return fmt::format(" Run {} --install <your game fold
 std::string missing_message(const std::filesystem::path& folder, const ReleaseFile& file) {
   // Without a pinned size there is no size to promise.
   if (!is_pinned(file)) {
-    return fmt::format("{}: {} is missing (the supported release has it).{}", path_text(folder), file.name, again_hint());
+    return fmt::format("{}: {} is missing (the supported release has it).{}", path_text(folder), file.name,
+                       again_hint());
   }
   return fmt::format("{}: {} is missing (the supported release has it, {} bytes).{}", path_text(folder), file.name,
                      file.size, again_hint());

@@ -28,7 +28,8 @@ int create_temporary(const std::filesystem::path& target, std::filesystem::path&
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = target;
-    temporary.replace_filename(utf8_path(fmt::format(".{}.{}-{}.tmp", path_text(target.filename()), ::getpid(), counter++)));
+    temporary.replace_filename(
+        utf8_path(fmt::format(".{}.{}-{}.tmp", path_text(target.filename()), ::getpid(), counter++)));
     const int fd = open_native(temporary, O_WRONLY | O_CREAT | O_EXCL);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

@@ -38,7 +38,8 @@ std::expected<SelectorInputs, std::string> load_selector_inputs(const std::files
   const auto trap_pic = read_file(*trap_path);
   std::optional<SelectorInputs> inputs;
   if (executable && trap_pic) inputs = selector_inputs_from(*executable, *trap_pic);
-  if (!inputs) return std::unexpected(fmt::format("vantor.exe and TRAP.PIC are in {} but unreadable", path_text(folder)));
+  if (!inputs)
+    return std::unexpected(fmt::format("vantor.exe and TRAP.PIC are in {} but unreadable", path_text(folder)));
   return std::move(*inputs);
 }
 

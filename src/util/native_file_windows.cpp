@@ -1,6 +1,7 @@
 #include "util/native_file.hpp"
 
 #include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>

@@ -1,6 +1,7 @@
 #include "util/sha256.hpp"
 
 #include <windows.h>
+
 #include <bcrypt.h>
 
 #include <algorithm>

@@ -15,16 +15,16 @@ TEST(Console, ReleasedOnlyWhenStartedAloneOnACharacterConsoleToPlay) {
     bool play_only;
     bool released;
   };
-  const ConsoleFacts double_clicked{.attached_processes = 1, .output_is_character_device = true,
-                                    .error_is_character_device = true};
+  const ConsoleFacts double_clicked{
+      .attached_processes = 1, .output_is_character_device = true, .error_is_character_device = true};
   const Case cases[] = {
-      {double_clicked, false, true, true},
-      {double_clicked, true, true, false},
-      {double_clicked, false, false, false},
-      {{2, true, true}, false, true, false},  // started from a command prompt
-      {{0, true, true}, false, true, false},  // no console at all
+      {double_clicked, false, true, true},     // double-clicked, nothing asked but play
+      {double_clicked, true, true, false},     // verbose keeps the console
+      {double_clicked, false, false, false},   // headless arguments keep it
+      {{2, true, true}, false, true, false},   // started from a command prompt
+      {{0, true, true}, false, true, false},   // no console at all
       {{1, false, true}, false, true, false},  // output redirected to a file or pipe
-      {{1, true, false}, false, true, false},
+      {{1, true, false}, false, true, false},  // errors redirected
   };
   for (const Case& c : cases) {
     EXPECT_EQ(may_release_console(c.facts, c.verbose_on, c.play_only), c.released)

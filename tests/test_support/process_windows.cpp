@@ -90,8 +90,8 @@ ProgramRun start_and_wait(const std::string& program, const std::vector<std::str
   Handle out_read, out_write, err_read, err_write, null_in;
   if (!inheritable_pipe(out_read, out_write) || !inheritable_pipe(err_read, err_write)) return {};
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  null_in.value = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                              nullptr);
+  null_in.value =
+      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

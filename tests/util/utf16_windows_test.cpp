@@ -16,7 +16,9 @@ TEST(Utf16, RoundTripsEveryPlane) {
 TEST(Utf16, AnUnpairedSurrogateIsNotText) {
   const std::wstring broken{L'a', static_cast<wchar_t>(0xD800), L'b'};
   EXPECT_FALSE(utf8_from_utf16(broken));
-  EXPECT_EQ(utf8_from_utf16_lossy(broken), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(utf8_from_utf16_lossy(broken),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 }  // namespace

@@ -10,11 +10,12 @@ namespace {
 
 TEST(Utf8Path, NamesReachTheFileSystemAsWritten) {
   TempDir dir;
-  for (const std::string_view name : {"plain.bin", "with space.bin", "é ü ß.bin", "Χιόνι 雪.bin", "\xF0\x9F\x8E\xBF.bin"}) {
+  for (const std::string_view name :
+       {"plain.bin", "with space.bin", "é ü ß.bin", "Χιόνι 雪.bin", "\xF0\x9F\x8E\xBF.bin"}) {
     const std::filesystem::path path = dir.path() / utf8_path(name);
     EXPECT_EQ(path_text(path.filename()), name);
-    EXPECT_EQ(path.filename(), std::filesystem::path(std::u8string_view(reinterpret_cast<const char8_t*>(name.data()),
-                                                                        name.size())));
+    EXPECT_EQ(path.filename(),
+              std::filesystem::path(std::u8string_view(reinterpret_cast<const char8_t*>(name.data()), name.size())));
     ASSERT_TRUE(write_file(path, name)) << name;
     EXPECT_EQ(read_file(path), Bytes(name.begin(), name.end())) << name;
   }
