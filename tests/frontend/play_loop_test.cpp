@@ -300,12 +300,16 @@ TEST_F(PlayFixture, TheEndOfADemoRoundTellsTheStreamsLengthAndTheRestartedWait) 
   ASSERT_TRUE(play());
   const std::size_t over = said_at("nivolt: round over (the clock reached 00:00) — back to the selector, no winner\n");
   ASSERT_NE(over, 0u);
-  EXPECT_EQ(said_at("nivolt: demo over after 3 frames (0.3 s of recorded input) — the panel is up again with its 33.3 s "
-                    "wait restarted\n"),
-            over);
+  EXPECT_EQ(
+      said_at("nivolt: demo over after 3 frames (0.3 s of recorded input) — the panel is up again with its 33.3 s "
+              "wait restarted\n"),
+      over);
 }
 
 TEST_F(PlayFixture, AChangeInTheHandsIsToldInFull) {
+#ifdef _WIN32
+  GTEST_SKIP() << "GoogleTest on Windows matches only its simple regular expressions (no brackets)";
+#endif
   settings.go = true;
   settings.base_setup.ticks_given = true;
   settings.base_setup.ticks_per_frame = 1;

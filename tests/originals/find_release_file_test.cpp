@@ -11,6 +11,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FindReleaseFile, ListedNameThenUpperCase) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows matches file names without regard to case";
+#endif
   TempDir temp;
   const fs::path& dir = temp.path();
   ASSERT_TRUE(write_file(dir / "VANTOR.EXE", std::string_view("upper")));

@@ -59,6 +59,9 @@ class Installer : public ::testing::Test {
 };
 
 TEST_F(Installer, CopiesUnderTheListedNamesThenWritesTheManifest) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows matches file names without regard to case";
+#endif
   write_fixture_release(source, /*upper_case_names=*/true);
   ASSERT_TRUE(write_file(source / "README.TXT", std::string_view("a tenth file")));
 
@@ -194,6 +197,9 @@ TEST_F(Installer, DataDirCannotBeMade) {
 }
 
 TEST_F(Installer, ManifestEscapesQuotesAndBackslashesOnly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names cannot hold a double quote";
+#endif
   source = temp.path() / "my \"copy\" \\ caf\xc3\xa9";
   write_fixture_release(source);
   ASSERT_TRUE(install_originals(source, data_dir, pinned));
