@@ -84,7 +84,9 @@ TEST_F(Installer, CopiesUnderTheListedNamesThenWritesTheManifest) {
 TEST_F(Installer, SecondInstallTouchesNothing) {
   write_fixture_release(source);
   ASSERT_TRUE(install_originals(source, data_dir, pinned));
-  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  // Whole seconds: the Windows C runtime sets file times to the second.
+  const auto long_ago =
+      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
   for (const auto& entry : fs::directory_iterator(data_dir)) fs::last_write_time(entry.path(), long_ago);
 
   const auto again = install_originals(source, data_dir, pinned);
