@@ -99,6 +99,9 @@ TEST_F(ResolveOriginals, IncompleteDataDirIsNotInstalled) {
       [&] { fs::rename(installed / "vantor.exe", installed / "VANTOR.EXE"); },  // only the listed names count
   };
   for (std::size_t i = 0; i < std::size(spoilers); ++i) {
+#ifdef _WIN32
+    if (i == 3) continue;  // Windows matches names without regard to case
+#endif
     fs::remove_all(installed);
     install_fixture();
     spoilers[i]();

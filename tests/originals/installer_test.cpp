@@ -158,6 +158,9 @@ TEST_F(Installer, RefusalLeavesTheDataDirUntouched) {
        [&] { return fmt::format("{}: {}", (source / "vantortitl.exe").string(), kUnreadableError); }},
   };
   for (const Case& c : cases) {
+#ifdef _WIN32
+    if (std::string_view(c.what).find("lower case") != std::string_view::npos) continue;  // names match without case
+#endif
     fs::remove_all(source);
     write_fixture_release(source);
     c.spoil();
