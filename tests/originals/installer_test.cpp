@@ -190,7 +190,7 @@ TEST_F(Installer, FailureWhileCopyingWritesNoManifest) {
                                     {"vantortitl.exe", fixture_text("vantortitl.exe")},
                                     {"TITLE.DAT", fixture_text("TITLE.DAT")},
                                     {"TRAP.PIC", "<folder>"},
-                                    {"TRAP.PIC/in the way", "<folder>"},
+                                    {(fs::path("TRAP.PIC") / "in the way").string(), "<folder>"},
                                 }))
       << "the files before it are copied, no temporary file is left, and there is no manifest";
 }
