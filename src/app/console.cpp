@@ -1,58 +1,35 @@
 #include "app/console.hpp"
 
 #include <cstdio>
-#include <string>
 
 #include <fmt/format.h>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace nivolt {
 
 std::atomic<bool> verbose{false};
 std::atomic<bool> console_detached{false};
 
-#ifdef _WIN32
-
 namespace {
 
-bool is_character_device(DWORD which) {
-  const HANDLE handle = GetStdHandle(which);
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR;
-}
-
-std::wstring widen(std::string_view text) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
+std::atomic<MessageBoxShower> message_box_shower{&system_message_box};
 
 }  // namespace
 
+bool may_release_console(const ConsoleFacts& facts, bool verbose_on, bool play_only) {
+  return !verbose_on && play_only && facts.attached_processes == 1 && facts.output_is_character_device &&
+         facts.error_is_character_device;
+}
+
 bool console_may_be_released(bool verbose_on, bool play_only) {
   if (verbose_on || !play_only) return false;
-  DWORD processes[4];
-  if (GetConsoleProcessList(processes, 4) != 1) return false;
-  return is_character_device(STD_OUTPUT_HANDLE) && is_character_device(STD_ERROR_HANDLE);
+  return may_release_console(query_console(), verbose_on, play_only);
 }
 
-void release_console() { FreeConsole(); }
-
-void show_error_box(std::string_view text) {
-  const std::wstring wide_text = widen(text);
-  MessageBoxW(nullptr, wide_text.c_str(), L"nivolt", MB_OK | MB_ICONERROR);
+MessageBoxShower set_message_box_shower(MessageBoxShower shower) {
+  return message_box_shower.exchange(shower != nullptr ? shower : &system_message_box);
 }
 
-#else
-
-bool console_may_be_released(bool, bool) { return false; }
-void release_console() {}
-void show_error_box(std::string_view) {}
-
-#endif
+void show_error_box(std::string_view text) { message_box_shower.load()("nivolt", text); }
 
 void report(std::string_view text) {
   fmt::print(stderr, "{}\n", text);

@@ -13,15 +13,35 @@ extern std::atomic<bool> verbose;
 // start-up failures must also be shown in a message box.
 extern std::atomic<bool> console_detached;
 
-// Whether this process owns a console of its own that it may release: only on
-// a platform with a console to release, when the program was started on its own
-// (double-clicked) with character-device output, not verbose, and play-only.
+// What start-up learns about the console the program was started with. Where
+// there is no console to release, nothing is attached.
+struct ConsoleFacts {
+  unsigned attached_processes = 0;  // processes sharing the console, this one included
+  bool output_is_character_device = false;
+  bool error_is_character_device = false;
+};
+
+ConsoleFacts query_console();
+
+// Whether this process owns a console of its own that it may release: started on
+// its own (double-clicked, the only process on its console) with character-device
+// output, not verbose, and play-only.
+bool may_release_console(const ConsoleFacts& facts, bool verbose_on, bool play_only);
 bool console_may_be_released(bool verbose_on, bool play_only);
 
 // Hands the console back (a no-op where there is none to release).
 void release_console();
 
-// A modal box captioned "nivolt" with the error icon; nothing where boxes don't exist.
+// Standard output and error carry the program's bytes unchanged (no line-end translation).
+void prepare_standard_streams();
+
+// Shows a message box. The system's own is modal; tests put a recorder in its place.
+using MessageBoxShower = void (*)(std::string_view caption, std::string_view text);
+void system_message_box(std::string_view caption, std::string_view text);
+// Installs `shower` (nullptr: the system's own) and gives back the one it replaced.
+MessageBoxShower set_message_box_shower(MessageBoxShower shower);
+
+// A box captioned "nivolt" with the error icon; nothing where boxes don't exist.
 void show_error_box(std::string_view text);
 
 // Text and a line end on standard error; also in the box when the console is detached.

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "cpu/cpu_view.hpp"
 #include "cpu/decide.hpp"
 #include "cpu/diagnostic_lines.hpp"
 #include "originals/dumps.hpp"
+#include "util/environment.hpp"
 #include "util/files.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 namespace {
@@ -48,7 +49,7 @@ bool freshly_planned(const CpuPlayer& before) {
 std::string folder_name(const std::filesystem::path& folder) {
   std::filesystem::path name = folder.filename();
   if (name.empty()) name = folder.parent_path().filename();
-  return name.string();
+  return path_text(name);
 }
 
 std::string corpus_line(const std::string& corpus, const std::filesystem::path& entry, ByteView dump,
@@ -58,7 +59,7 @@ std::string corpus_line(const std::string& corpus, const std::filesystem::path& 
   const CpuView view = view_of_dump(dump, executable, vantor);
   std::uint32_t random = decision_seed;
   const ComputerDecision decision = decide(cpu, view, random);
-  return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{}\n", corpus, entry.filename().string(), vantor + 1,
+  return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{}\n", corpus, path_text(entry.filename()), vantor + 1,
                      key_letters(decision.keys), cpu.action, re_plans(before) ? 1 : 0, word_or_zero(dump, 0x2F90),
                      dos_keys(dump, vantor), word_or_zero(dump, 0x31BF) / 2, word_or_zero(dump, 0x324D),
                      word_or_zero(dump, 0x2FB0), freshly_planned(before) ? 1 : 0);
@@ -112,10 +113,11 @@ ProbeOutput cpu_corpus(const std::filesystem::path& folder, ByteView executable,
 }
 
 std::optional<int> run_cpu_probes(const Options& options, const Bytes& executable, const RoundSetup&) {
-  if (options.cpu_corpus) return print(cpu_corpus(*options.cpu_corpus, executable, probed_vantors(options, false)));
+  if (options.cpu_corpus)
+    return print(cpu_corpus(utf8_path(*options.cpu_corpus), executable, probed_vantors(options, false)));
   if (options.cpu_probe) {
-    const bool view_lines = std::getenv("NIVOLT_CPU_VIEW") != nullptr;
-    return print(cpu_probe(*options.cpu_probe, executable, probed_vantors(options, true), view_lines));
+    const bool view_lines = environment_variable("NIVOLT_CPU_VIEW").has_value();
+    return print(cpu_probe(utf8_path(*options.cpu_probe), executable, probed_vantors(options, true), view_lines));
   }
   return std::nullopt;
 }

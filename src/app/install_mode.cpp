@@ -6,13 +6,14 @@
 
 #include "app/notices.hpp"
 #include "originals/installer.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
 namespace {
 
 void print_listing(const InstalledRecord& record) {
-  fmt::print("\ninstalled into {}\n", record.data_dir.string());
+  fmt::print("\ninstalled into {}\n", path_text(record.data_dir));
   fmt::print("copied {} file(s) and wrote {}:\n", record.files.size(), manifest_name);
   for (const InstalledFile& file : record.files) fmt::print("  {:<12} {:>7} B\n", file.name, file.size);
   fmt::print("\nnivolt now draws the intro, the selector and the round from these files. Run `{}` with no arguments.\n",
@@ -23,14 +24,14 @@ void print_listing(const InstalledRecord& record) {
 
 int run_install_mode(const Options& options, const UserEnvironment& environment, const ReleaseTable& table) {
   const std::optional<std::filesystem::path> data_dir_option =
-      options.data_dir ? std::optional<std::filesystem::path>(*options.data_dir) : std::nullopt;
+      options.data_dir ? std::optional<std::filesystem::path>(utf8_path(*options.data_dir)) : std::nullopt;
   const auto data_dir = per_user_data_dir(data_dir_option, environment);
   if (!data_dir) {
     fmt::print(stderr, "no per-user data directory ($HOME is not set): pass --data-dir DIR to choose one\n");
     return 2;
   }
-  const std::filesystem::path source = *options.install;
-  fmt::print("checking {} against Brimfrost (256-colour CGA)\n", source.string());
+  const std::filesystem::path source = utf8_path(*options.install);
+  fmt::print("checking {} against Brimfrost (256-colour CGA)\n", path_text(source));
   if (!is_pinned(table)) print_release_not_pinned_notice();
   std::fflush(stdout);
 

@@ -23,6 +23,7 @@
 #include "render/selector_inputs.hpp"
 #include "render/surround.hpp"
 #include "util/files.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -64,7 +65,7 @@ Step<SelectorInputs> load_selector(const std::filesystem::path& folder) {
   auto inputs = checked_selector(folder);
   if (inputs) return std::move(*inputs);
   const std::string& problem = inputs.error();
-  report2(fmt::format("{}\n(the selector is drawn from vantor.exe + TRAP.PIC: {})", folder.string(), problem),
+  report2(fmt::format("{}\n(the selector is drawn from vantor.exe + TRAP.PIC: {})", path_text(folder), problem),
           fmt::format("nivolt could not draw the setup screen.\n\n{}", problem));
   return std::unexpected(status_selector);
 }
@@ -82,10 +83,10 @@ Step<Bytes> read_executable(const std::filesystem::path& folder) {
   if (image) return std::move(*image);
   const ImageLoadError& failure = image.error();
   const std::string error = failure.error.empty() ? std::string(std::strerror(ENOENT)) : failure.error;
-  report2(fmt::format("{}: {}", failure.path.string(), error),
+  report2(fmt::format("{}: {}", path_text(failure.path), error),
           fmt::format("nivolt could not read vantor.exe from your copy of the game.\n\n{}\n{}\n\n"
                       "Run the nivolt installer again, or choose your game folder in it.",
-                      failure.path.string(), error));
+                      path_text(failure.path), error));
   return std::unexpected(status_files);
 }
 
@@ -136,7 +137,7 @@ int play(const InteractiveRun& run, Window& window, const Platform& platform, Se
   }
   std::optional<SpeakerTrace> trace;
   if (options.sound_dump) {
-    auto opened = open_speaker_trace(*options.sound_dump);
+    auto opened = open_speaker_trace(utf8_path(*options.sound_dump));
     if (!opened) {
       fmt::print(stderr, "{}\n", opened.error());
       return status_trace;

@@ -1,10 +1,18 @@
-#include <string>
-#include <vector>
+#include <cstdio>
 
+#include <fmt/format.h>
+
+#include "app/arguments.hpp"
+#include "app/console.hpp"
 #include "app/startup.hpp"
 #include "frontend/platform.hpp"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  return nivolt::run_startup(args, nivolt::sdl_platform());
+  nivolt::prepare_standard_streams();
+  const auto args = nivolt::program_arguments(argc, argv);
+  if (!args) {
+    fmt::print(stderr, "nivolt: {}\n", args.error());
+    return 2;
+  }
+  return nivolt::run_startup(*args, nivolt::sdl_platform());
 }

@@ -587,12 +587,6 @@ constexpr std::array<std::string_view, 1> own_headless_options = {"--replay"};
 
 }  // namespace
 
-std::vector<std::string_view> option_names() {
-  std::vector<std::string_view> names;
-  for (const Rule& rule : rules) names.push_back(rule.name);
-  return names;
-}
-
 std::expected<Options, std::string> parse_options(std::span<const std::string> args, std::string& printed) {
   Options options;
   Cursor cursor{.args = args, .next = 0, .printed = &printed, .refused = std::nullopt};

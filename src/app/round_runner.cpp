@@ -17,6 +17,7 @@
 #include "render/picture_file.hpp"
 #include "render/round_frame.hpp"
 #include "util/files.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -182,7 +183,7 @@ Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks
   if (request.state_every) {
     if (auto written = write_file(request.state_every->path, outputs.state_lines); !written) return written;
     lines.push_back(
-        fmt::format("wrote {} ({} state line(s))", request.state_every->path.string(), outputs.state_line_count));
+        fmt::format("wrote {} ({} state line(s))", path_text(request.state_every->path), outputs.state_line_count));
   }
   if (request.levels_out) {
     if (auto written = write_file(*request.levels_out, levels_bytes(state.world.level_words)); !written)

@@ -12,6 +12,7 @@
 #include "engine/world.hpp"
 #include "frontend/demo_stream.hpp"
 #include "render/surround.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -25,7 +26,7 @@ constexpr std::uint8_t demo_dx_low = 0x0d;
 
 std::optional<std::filesystem::path> as_path(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  return std::filesystem::path(*text);
+  return utf8_path(*text);
 }
 
 std::uint64_t saturating_ticks(std::uint64_t frames, std::uint32_t ticks_per_frame) {
@@ -49,7 +50,7 @@ std::optional<int> prepare_demo(const Options& options, const Bytes& executable,
     return 4;
   }
   if (loaded->stream.empty()) {
-    fmt::print(stderr, "{}: no frames in the demo stream\n", loaded->path.string());
+    fmt::print(stderr, "{}: no frames in the demo stream\n", path_text(loaded->path));
     return 4;
   }
   const std::size_t words = loaded->stream.size();
@@ -76,16 +77,16 @@ RunnerRequest runner_request(const Options& options) {
   request.upto = options.upto;
   request.layout = options.layout;
   if (options.ds) {
-    request.dump_check = DumpCheckRequest{.dump = *options.ds,
+    request.dump_check = DumpCheckRequest{.dump = utf8_path(*options.ds),
                                           .lift_blocks = options.lift_blocks,
                                           .check_engine = options.check_engine,
                                           .strip_out = as_path(options.strip_out)};
   }
   request.retreat = options.retreat;
-  if (options.state_every) request.state_every = EveryTicks{*options.state_every, options.state_every_path};
+  if (options.state_every) request.state_every = EveryTicks{*options.state_every, utf8_path(options.state_every_path)};
   request.trace = as_path(options.trace);
   request.demo_ds = as_path(options.demo_ds);
-  if (options.shot_every) request.shot_every = EveryTicks{*options.shot_every, options.shot_every_folder};
+  if (options.shot_every) request.shot_every = EveryTicks{*options.shot_every, utf8_path(options.shot_every_folder)};
   request.shot_every_format = options.shot_format;
   request.levels_out = as_path(options.levels_out);
   request.shot = as_path(options.shot);
@@ -108,7 +109,7 @@ int run_headless_round(const Options& options, const Bytes& executable, RoundSet
   RunnerRequest request = runner_request(options);
   std::optional<SpeakerTrace> sound;
   if (options.sound_dump) {
-    auto opened = open_speaker_trace(*options.sound_dump);
+    auto opened = open_speaker_trace(utf8_path(*options.sound_dump));
     if (!opened) {
       fmt::print(stderr, "{}\n", opened.error());
       return 2;

@@ -6,6 +6,7 @@
 
 #include "originals/executable_image.hpp"
 #include "render/surround.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -15,7 +16,7 @@ constexpr int round_error_status = 6;
 
 std::optional<std::filesystem::path> as_path(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  return std::filesystem::path(*text);
+  return utf8_path(*text);
 }
 
 }  // namespace
@@ -23,7 +24,7 @@ std::optional<std::filesystem::path> as_path(const std::optional<std::string>& t
 RoundShotRequest round_shot_request(const Options& options, const std::filesystem::path& originals_folder) {
   RoundShotRequest request;
   request.executable = originals_folder / executable_name;
-  request.dump = options.ds.value_or("");
+  request.dump = utf8_path(options.ds.value_or(""));
   request.shot = as_path(options.shot);
   request.json = as_path(options.state);
   request.objects = true;

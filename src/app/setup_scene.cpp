@@ -6,11 +6,12 @@
 #include <fmt/format.h>
 
 #include "app/console.hpp"
+#include "frontend/selector_view.hpp"
 #include "render/picture_file.hpp"
 #include "render/palette.hpp"
-#include "frontend/selector_view.hpp"
 #include "render/selector_draw.hpp"
 #include "util/files.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -39,7 +40,7 @@ std::string without_trailing_space(std::string text) {
 
 int selector_failure(const std::filesystem::path& folder, std::string_view error) {
   // The folder stands first, as the interactive start-up words the same failure.
-  report2(fmt::format("{}\n(the selector is drawn from vantor.exe + TRAP.PIC: {})", folder.string(), error),
+  report2(fmt::format("{}\n(the selector is drawn from vantor.exe + TRAP.PIC: {})", path_text(folder), error),
           fmt::format("nivolt could not draw the setup screen.\n\n{}", error));
   return exit_selector_failed;
 }
@@ -98,12 +99,13 @@ int run_setup_scene(const Options& options, const std::filesystem::path& origina
 
   SelectorState state = initial_selector_state(selector_start(options));
   const std::string lines = apply_keys(state, options);
-  if (options.trace && !written(write_file(*options.trace, lines))) return exit_output_failed;
+  if (options.trace && !written(write_file(utf8_path(*options.trace), lines))) return exit_output_failed;
 
   const auto picture = draw_selector(*inputs, state);
   if (!picture) return selector_failure(originals_folder, "the selector's own draw code refused the chosen state");
-  if (options.shot && !written(write_picture(*options.shot, *picture, palette_1))) return exit_output_failed;
-  if (options.state && !written(write_file(*options.state, format_setup_line(state)))) return exit_output_failed;
+  if (options.shot && !written(write_picture(utf8_path(*options.shot), *picture, palette_1))) return exit_output_failed;
+  if (options.state && !written(write_file(utf8_path(*options.state), format_setup_line(state))))
+    return exit_output_failed;
   return 0;
 }
 

@@ -25,6 +25,7 @@
 #include "originals/release_table.hpp"
 #include "originals/verification.hpp"
 #include "render/surround.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -44,7 +45,7 @@ struct Run {
 
 std::optional<std::filesystem::path> as_path(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  return std::filesystem::path(*text);
+  return utf8_path(*text);
 }
 
 bool decide_clock_seeding(const Options& options, bool play_capable) {
@@ -66,17 +67,17 @@ std::expected<Bytes, int> read_executable(const Run& run) {
     const std::filesystem::path looked_in[] = {run.originals.folder};
     return std::unexpected(report_not_found(run.environment, looked_in));
   }
-  const std::string console_text = run.interactive ? fmt::format("{}: {}", failure.path.string(), failure.error)
+  const std::string console_text = run.interactive ? fmt::format("{}: {}", path_text(failure.path), failure.error)
                                                    : image_read_error_text(failure, run.originals.source);
   report2(console_text, fmt::format("nivolt could not read vantor.exe from your copy of the game.\n\n{}\n{}\n\n"
                                     "Run the nivolt installer again, or choose your game folder in it.",
-                                    failure.path.string(), failure.error));
+                                    path_text(failure.path), failure.error));
   return std::unexpected(3);
 }
 
 // What the headless round is fed: the script, or ticks of no input.
 std::expected<InputRuns, std::string> round_inputs(const Options& options, std::uint32_t ticks_per_frame) {
-  if (options.script) return parse_script(*options.script);
+  if (options.script) return parse_script(utf8_path(*options.script));
   if (options.cpu_frames) return no_input(ticks_in_frames(*options.cpu_frames, ticks_per_frame));
   return no_input(options.frame);
 }

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -13,6 +12,7 @@
 #include "frontend/picture_placement.hpp"
 #include "frontend/platform.hpp"
 #include "frontend/sdl_gamepads.hpp"
+#include "util/environment.hpp"
 
 namespace nivolt {
 
@@ -43,7 +43,7 @@ std::string sdl_failure(std::string_view step) { return fmt::format("{}: {}", st
 // SDL falls back to drivers that show nothing when no display is reachable; a game
 // that silently runs without a picture helps nobody, unless the user asked for it.
 std::expected<void, std::string> refuse_invisible_driver() {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return {};
+  if (environment_variable("SDL_VIDEODRIVER").has_value()) return {};
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string_view name = driver != nullptr ? driver : "";
   if (name == "dummy" || name == "offscreen") {

@@ -1,7 +1,6 @@
 #include "originals/data_dir.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include <fmt/format.h>
@@ -9,16 +8,12 @@
 
 #include "originals/find_release_file.hpp"
 #include "originals/release_table.hpp"
+#include "util/environment.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
 namespace {
-
-std::optional<std::string> environment_variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
 
 // The parent as a path library that treats the root and the empty path as having
 // none; a trailing separator does not count as a component.
@@ -35,8 +30,8 @@ UserEnvironment read_user_environment() {
 }
 
 std::optional<std::filesystem::path> environment_data_dir(const UserEnvironment& environment) {
-  if (environment.appdata) return std::filesystem::path(*environment.appdata) / "nivolt";
-  if (environment.home) return std::filesystem::path(*environment.home) / "nivolt";
+  if (environment.appdata) return utf8_path(*environment.appdata) / "nivolt";
+  if (environment.home) return utf8_path(*environment.home) / "nivolt";
   return std::nullopt;
 }
 
@@ -83,7 +78,7 @@ std::optional<OriginalsLocation> resolve_originals(const std::optional<std::file
 std::string places_looked_in(const UserEnvironment& environment, std::span<const std::filesystem::path> extra_paths) {
   std::vector<std::string> places;
   auto add = [&](const std::filesystem::path& path) {
-    std::string text = path.string();
+    std::string text = path_text(path);
     if (std::ranges::find(places, text) == places.end()) places.push_back(std::move(text));
   };
   if (const auto data_dir = environment_data_dir(environment)) add(*data_dir);
@@ -110,7 +105,7 @@ std::string not_found_box_text(const UserEnvironment& environment, std::span<con
 }
 
 std::string where_text(const OriginalsLocation& location) {
-  return fmt::format("originals: {}\nfrom:      {}\n", location.folder.string(), location.source);
+  return fmt::format("originals: {}\nfrom:      {}\n", path_text(location.folder), location.source);
 }
 
 }  // namespace nivolt

@@ -4,6 +4,7 @@
 
 #include "originals/find_release_file.hpp"
 #include "util/files.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -11,7 +12,7 @@ namespace {
 
 // read_file words its failures "{path}: {error}"; callers here need the two apart.
 std::string system_error_part(const std::filesystem::path& path, const std::string& message) {
-  const std::string prefix = path.string() + ": ";
+  const std::string prefix = path_text(path) + ": ";
   if (message.starts_with(prefix)) return message.substr(prefix.size());
   return message;
 }
@@ -27,7 +28,7 @@ std::expected<Bytes, ImageLoadError> load_executable_image(const std::filesystem
 }
 
 std::string image_read_error_text(const ImageLoadError& failure, std::string_view source) {
-  return fmt::format("{}: {}  (data: {})", failure.path.string(), failure.error, source);
+  return fmt::format("{}: {}  (data: {})", path_text(failure.path), failure.error, source);
 }
 
 }  // namespace nivolt

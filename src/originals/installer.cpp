@@ -9,6 +9,7 @@
 #include "originals/write_unless_identical.hpp"
 #include "util/files.hpp"
 #include "util/sha256.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -17,13 +18,13 @@ namespace {
 std::string not_a_folder_message(const std::filesystem::path& source) {
   return fmt::format(
       "{} is not a folder.\nPass the folder that holds your own copy of the game: {} --install /path/to/brimfrost",
-      source.string(), program_name);
+      path_text(source), program_name);
 }
 
 std::string not_found_message(const std::filesystem::path& source, const ReleaseFile& file) {
   return fmt::format(
       "{} not found in {}.\nThis is the folder holding your own copy of Brimfrost -- it must contain {} and DEMO.DAT.",
-      file.name, source.string(), file.name);
+      file.name, path_text(source), file.name);
 }
 
 std::string unsupported_message(const ReleaseFile& file, const std::filesystem::path& found, ByteView bytes) {
@@ -31,7 +32,7 @@ std::string unsupported_message(const ReleaseFile& file, const std::filesystem::
       "this build supports Brimfrost, 256-colour CGA release ({} {} bytes, sha256 {}), and nothing else.\n"
       "{} is {} bytes, sha256 {}.\n"
       "Point --install at the folder with the 1988 release (files dated 1987-1988).",
-      file.name, file.size, file.sha256, found.string(), bytes.size(), sha256_hex(bytes));
+      file.name, file.size, file.sha256, path_text(found), bytes.size(), sha256_hex(bytes));
 }
 
 bool matches(const ReleaseFile& file, ByteView bytes) {
@@ -73,9 +74,9 @@ bool is_folder(const std::filesystem::path& path) {
 
 std::string manifest_text(std::span<const InstalledFile> files, const std::filesystem::path& source) {
   std::vector<std::string> names;
-  for (const InstalledFile& file : files) names.push_back(json_string(file.path.filename().string()));
+  for (const InstalledFile& file : files) names.push_back(json_string(path_text(file.path.filename())));
   return fmt::format("{{\n  \"version\": 2,\n  \"originals\": [{}],\n  \"source\": {}\n}}\n", fmt::join(names, ", "),
-                     json_string(source.string()));
+                     json_string(path_text(source)));
 }
 
 std::expected<InstalledRecord, std::string> install_originals(const std::filesystem::path& source,

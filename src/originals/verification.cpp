@@ -5,6 +5,7 @@
 #include "originals/find_release_file.hpp"
 #include "util/files.hpp"
 #include "util/sha256.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -15,9 +16,10 @@ std::string again_hint() { return fmt::format(" Run {} --install <your game fold
 std::string missing_message(const std::filesystem::path& folder, const ReleaseFile& file) {
   // Without a pinned size there is no size to promise.
   if (!is_pinned(file)) {
-    return fmt::format("{}: {} is missing (the supported release has it).{}", folder.string(), file.name, again_hint());
+    return fmt::format("{}: {} is missing (the supported release has it).{}", path_text(folder), file.name,
+                       again_hint());
   }
-  return fmt::format("{}: {} is missing (the supported release has it, {} bytes).{}", folder.string(), file.name,
+  return fmt::format("{}: {} is missing (the supported release has it, {} bytes).{}", path_text(folder), file.name,
                      file.size, again_hint());
 }
 
@@ -32,12 +34,12 @@ std::expected<void, std::string> check_file(const std::filesystem::path& folder,
   if (bytes->size() != file.size) {
     return std::unexpected(
         fmt::format("{}: {} is not the supported release of Brimfrost (size {}, expected {}; sha256 {}).{}",
-                    folder.string(), file.name, bytes->size(), file.size, digest, again_hint()));
+                    path_text(folder), file.name, bytes->size(), file.size, digest, again_hint()));
   }
   if (digest != file.sha256) {
     return std::unexpected(fmt::format(
         "{}: {} is not the supported release of Brimfrost (size {}, expected {}; sha256 {}, expected {}).{}",
-        folder.string(), file.name, bytes->size(), file.size, digest, file.sha256, again_hint()));
+        path_text(folder), file.name, bytes->size(), file.size, digest, file.sha256, again_hint()));
   }
   return {};
 }

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "util/files.hpp"
+#include "util/native_file.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -23,7 +25,7 @@ std::expected<void, std::string> write_unless_identical(const std::filesystem::p
   if (target.has_parent_path()) {
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
-    if (error) return std::unexpected(fmt::format("{}: {}", target.string(), error.message()));
+    if (error) return std::unexpected(fmt::format("{}: {}", path_text(target), error.message()));
   }
   return write_file_durably(target, bytes);
 }

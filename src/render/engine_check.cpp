@@ -9,6 +9,7 @@
 #include "originals/segments.hpp"
 #include "render/vantor_draw.hpp"
 #include "util/files.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -84,7 +85,7 @@ std::string passes_text(std::span<const PlatePass> passes) {
 std::vector<std::string> engine_check_lines(const RoundState& state, ByteView dump,
                                             const std::filesystem::path& dump_path, bool lifted_blocks) {
   std::vector<std::string> lines;
-  lines.push_back(fmt::format("engine check vs {} (band {} map_x {}, blocks {})", dump_path.string(),
+  lines.push_back(fmt::format("engine check vs {} (band {} map_x {}, blocks {})", path_text(dump_path),
                               word_or_zero(dump, 0x329F), word_or_zero(dump, 0x24A6),
                               lifted_blocks ? "lifted from the dump" : "engine's own (empty)"));
   const Bytes segment = segment_image(state);

@@ -16,6 +16,7 @@
 #include "render/strip.hpp"
 #include "render/vantor_draw.hpp"
 #include "util/files.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -142,7 +143,7 @@ std::expected<std::string, std::string> write_shot(const Sources& from, const Ro
     place_view(frame, draw_view(from, request, player).layered, view_tops[player]);
   }
   if (auto written = write_picture(path, frame, palette_1); !written) return std::unexpected(written.error());
-  return fmt::format("wrote {}", path.string());
+  return fmt::format("wrote {}", path_text(path));
 }
 
 std::string json_line(ByteView segment) {

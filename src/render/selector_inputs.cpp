@@ -7,6 +7,7 @@
 
 #include "originals/find_release_file.hpp"
 #include "util/files.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -31,13 +32,14 @@ std::expected<SelectorInputs, std::string> load_selector_inputs(const std::files
   if (!executable_path) missing.push_back(executable_name);
   if (!trap_path) missing.push_back(trap_name);
   if (!missing.empty())
-    return std::unexpected(fmt::format("{} not in {}", fmt::join(missing, " and "), folder.string()));
+    return std::unexpected(fmt::format("{} not in {}", fmt::join(missing, " and "), path_text(folder)));
 
   const auto executable = read_file(*executable_path);
   const auto trap_pic = read_file(*trap_path);
   std::optional<SelectorInputs> inputs;
   if (executable && trap_pic) inputs = selector_inputs_from(*executable, *trap_pic);
-  if (!inputs) return std::unexpected(fmt::format("vantor.exe and TRAP.PIC are in {} but unreadable", folder.string()));
+  if (!inputs)
+    return std::unexpected(fmt::format("vantor.exe and TRAP.PIC are in {} but unreadable", path_text(folder)));
   return std::move(*inputs);
 }
 

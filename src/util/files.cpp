@@ -12,10 +12,13 @@
 
 #include <fmt/format.h>
 
+#include "util/native_file.hpp"
+#include "util/utf8_path.hpp"
+
 namespace nivolt {
 
 std::string path_error(const std::filesystem::path& path, int error_number) {
-  return fmt::format("{}: {}", path.string(), std::strerror(error_number));
+  return fmt::format("{}: {}", path_text(path), std::strerror(error_number));
 }
 
 namespace {
@@ -41,12 +44,13 @@ std::filesystem::path destination_of(const std::filesystem::path& path) {
 }
 
 // Creates a file no other process uses beside `destination`; its descriptor, or -1 with errno set.
-int create_temporary(const std::filesystem::path& destination, mode_t mode, std::filesystem::path& temporary) {
+int create_temporary(const std::filesystem::path& destination, int mode, std::filesystem::path& temporary) {
   static std::atomic<unsigned> counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = destination;
-    temporary.replace_filename(fmt::format(".{}.{}-{}.tmp", destination.filename().string(), ::getpid(), counter++));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    temporary.replace_filename(
+        utf8_path(fmt::format(".{}.{}-{}.tmp", path_text(destination.filename()), ::getpid(), counter++)));
+    const int fd = open_native(temporary, O_WRONLY | O_CREAT | O_EXCL, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -61,7 +65,8 @@ void close_file(OutputFile& file) {
 }
 
 void remove_temporary(OutputFile& file) {
-  if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  std::error_code ignored;
+  if (!file.temporary.empty()) std::filesystem::remove(file.temporary, ignored);
   file.temporary.clear();
 }
 
@@ -100,12 +105,13 @@ std::expected<OutputFile, std::string> open_output_file(const std::filesystem::p
   file.target = path;
   file.destination = destination_of(path);
   const std::filesystem::path& destination = file.destination;
-  struct stat info {};
-  const bool exists = ::stat(destination.c_str(), &info) == 0;
-  if (exists && !S_ISREG(info.st_mode)) {
-    file.fd = ::open(destination.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(destination, error);
+  const bool exists = !error && std::filesystem::exists(status);
+  if (exists && !std::filesystem::is_regular_file(status)) {
+    file.fd = open_native(destination, O_WRONLY | O_TRUNC);
   } else {
-    const mode_t mode = exists ? (info.st_mode & 07777) : 0644;
+    const int mode = exists ? static_cast<int>(status.permissions() & std::filesystem::perms::mask) : 0644;
     file.fd = create_temporary(destination, mode, file.temporary);
     if (file.fd < 0) file.temporary.clear();
   }
@@ -141,14 +147,11 @@ std::expected<void, std::string> check_writable(const std::filesystem::path& pat
 
 std::expected<void, std::string> commit_output_file(OutputFile& file, bool durable) {
   if (file.fd < 0) return {};
-  if (durable && file.error == 0 && !file.temporary.empty() && ::fsync(file.fd) != 0) file.error = errno;
+  if (durable && file.error == 0 && !file.temporary.empty() && sync_native(file.fd) != 0) file.error = errno;
   close_file(file);
   if (file.error == 0 && !file.temporary.empty()) {
-    if (::rename(file.temporary.c_str(), file.destination.c_str()) == 0) {
-      file.temporary.clear();
-    } else {
-      file.error = errno;
-    }
+    file.error = rename_native(file.temporary, file.destination);
+    if (file.error == 0) file.temporary.clear();
   }
   remove_temporary(file);
   if (file.error != 0) return std::unexpected(path_error(file.target, file.error));
@@ -161,7 +164,7 @@ void discard_output_file(OutputFile& file) {
 }
 
 std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor file(open_native(path, O_RDONLY));
   if (file.fd < 0) return std::unexpected(path_error(path, errno));
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) return std::unexpected(path_error(path, errno));
@@ -197,7 +200,7 @@ std::expected<void, std::string> write_file_durably(const std::filesystem::path&
 std::expected<void, std::string> create_folders(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) return std::unexpected(fmt::format("{}: {}", folder.string(), error.message()));
+  if (error) return std::unexpected(fmt::format("{}: {}", path_text(folder), error.message()));
   return {};
 }
 

@@ -16,9 +16,34 @@ struct BadCommandLine {
   std::string err;
 };
 
+#ifdef _WIN32
+bool is_valid_utf8(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < arg.size();) {
+      const auto lead = static_cast<unsigned char>(arg[i]);
+      const std::size_t length = lead < 0x80         ? 1
+                                 : (lead >> 5) == 6  ? 2
+                                 : (lead >> 4) == 14 ? 3
+                                 : (lead >> 3) == 30 ? 4
+                                                     : 0;
+      if (length == 0 || i + length > arg.size()) return false;
+      for (std::size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(arg[i + k]) & 0xC0) != 0x80) return false;
+      }
+      i += length;
+    }
+  }
+  return true;
+}
+#endif
+
 class CliRefusesBadCommandLines : public testing::TestWithParam<BadCommandLine> {};
 
 TEST_P(CliRefusesBadCommandLines, WithTheExactMessageAndStatus2) {
+#ifdef _WIN32
+  if (!is_valid_utf8(GetParam().args))
+    GTEST_SKIP() << "Windows passes arguments as UTF-16, so bytes that are not UTF-8 cannot be passed";
+#endif
   const ProgramRun run = run_nivolt(GetParam().args);
   EXPECT_EQ(run.err, GetParam().err);
   EXPECT_EQ(run.out, "");

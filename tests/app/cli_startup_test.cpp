@@ -101,6 +101,9 @@ TEST(CliStartup, InstallListsTheFilesAndASecondInstallChangesNothing) {
 }
 
 TEST(CliStartup, InstallEscapesQuoteAndBackslashInTheManifest) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names cannot hold a double quote";
+#endif
   TempDir home;
   TempDir parent;
   const fs::path game = parent.path() / "my \"best\" \\ game";

@@ -66,6 +66,9 @@ TEST_F(HeadlessRoundTest, DemoRunsTheRecordingForTheAskedFrames) {
 }
 
 TEST_F(HeadlessRoundTest, DemoWithoutFramesOrFileEndsWithStatusFour) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows matches file names without regard to case";
+#endif
   options.demo = true;
   std::filesystem::remove(game.path() / "DEMO.DAT");
   Printed printed = run();

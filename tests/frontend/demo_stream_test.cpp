@@ -18,6 +18,9 @@ TEST(DemoStream, WordsAreLittleEndianAndAnOddByteIsDropped) {
 }
 
 TEST(LoadDemo, EachSpellingIsFoundAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows matches file names without regard to case";
+#endif
   for (const std::string name : {"DEMO.DAT", "demo.dat", "Demo.dat"}) {
     TempDir folder;
     ASSERT_TRUE(write_file(folder.path() / name, Bytes{0x01, 0x00, 0x10, 0x01}));
@@ -30,6 +33,9 @@ TEST(LoadDemo, EachSpellingIsFoundAlone) {
 }
 
 TEST(LoadDemo, UpperCaseWinsOverTheOtherSpellings) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows matches file names without regard to case";
+#endif
   TempDir folder;
   ASSERT_TRUE(write_file(folder.path() / "DEMO.DAT", Bytes{0x01, 0x00}));
   ASSERT_TRUE(write_file(folder.path() / "demo.dat", Bytes{0x02, 0x00}));
@@ -44,6 +50,9 @@ TEST(LoadDemo, AnEmptyFileIsAStreamOfNoFrames) {
 }
 
 TEST(LoadDemo, WithNoFileTheLastAttemptIsReported) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows matches file names without regard to case";
+#endif
   TempDir folder;
   EXPECT_EQ(load_demo(folder.path()).error(), (folder.path() / "Demo.dat").string() + ": No such file or directory");
   // A folder in the file's place cannot be read either; the next spelling is tried.

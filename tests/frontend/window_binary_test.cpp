@@ -30,6 +30,9 @@ struct WindowBinary : ::testing::Test {
   ProgramEnvironment environment;
 
   void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "the session runs the program in the background of a POSIX shell and stops it with signals";
+#endif
     ASSERT_TRUE(sandbox::write_game(game.path()));
     environment.changes = {{"HOME", home.path().string()},    {"APPDATA", std::nullopt},
                            {"DISPLAY", std::nullopt},         {"WAYLAND_DISPLAY", std::nullopt},

@@ -66,6 +66,9 @@ struct XvfbPlay : ::testing::Test {
   ProgramRun run;
 
   void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "types into an X server's window";
+#endif
     if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are not installed";
     ASSERT_TRUE(sandbox::write_game(game.path()));
   }

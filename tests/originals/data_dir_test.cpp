@@ -6,6 +6,7 @@
 
 #include "originals/release_fixture.hpp"
 #include "test_support/temp_dir.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 namespace {
@@ -98,6 +99,9 @@ TEST_F(ResolveOriginals, IncompleteDataDirIsNotInstalled) {
       [&] { fs::rename(installed / "vantor.exe", installed / "VANTOR.EXE"); },  // only the listed names count
   };
   for (std::size_t i = 0; i < std::size(spoilers); ++i) {
+#ifdef _WIN32
+    if (i == 3) continue;  // Windows matches names without regard to case
+#endif
     fs::remove_all(installed);
     install_fixture();
     spoilers[i]();
@@ -123,11 +127,14 @@ TEST_F(ResolveOriginals, DevelopmentPathsNeedTheMainExecutable) {
 
 TEST(PlacesLookedIn, EnvironmentDirThenExtrasWithoutRepeats) {
   const UserEnvironment home_only{std::nullopt, "/h"};
-  const std::vector<fs::path> extras{"/x", "/h/nivolt", "/y", "/x"};
-  EXPECT_EQ(places_looked_in(home_only, extras), "/h/nivolt, /x, /y");
-  EXPECT_EQ(places_looked_in(home_only), "/h/nivolt");
+  // Joined with the system's own separator, as the program joins it.
+  const fs::path h_nivolt = fs::path("/h") / "nivolt";
+  const std::string h = path_text(h_nivolt);
+  const std::vector<fs::path> extras{"/x", h_nivolt, "/y", "/x"};
+  EXPECT_EQ(places_looked_in(home_only, extras), h + ", /x, /y");
+  EXPECT_EQ(places_looked_in(home_only), h);
   EXPECT_EQ(places_looked_in(UserEnvironment{}), "");
-  EXPECT_EQ(places_looked_in(UserEnvironment{}, extras), "/x, /h/nivolt, /y");
+  EXPECT_EQ(places_looked_in(UserEnvironment{}, extras), "/x, " + h + ", /y");
 }
 
 TEST(NotFoundTexts, NameTheProgramAndThePlaces) {
@@ -135,12 +142,15 @@ TEST(NotFoundTexts, NameTheProgramAndThePlaces) {
   EXPECT_EQ(not_found_console_text(UserEnvironment{"/ad", "/h"}, extras),
             "Original game data not found.\n"
             "Run: nivolt.exe --install <folder with your copy of Brimfrost>\n"
-            "(looked in /ad/nivolt, /game)\n"
-            "See docs/YOU-NEED-THE-ORIGINAL.md");
+            "(looked in " +
+                path_text(fs::path("/ad") / "nivolt") +
+                ", /game)\n"
+                "See docs/YOU-NEED-THE-ORIGINAL.md");
   EXPECT_EQ(not_found_box_text(UserEnvironment{"/ad", "/h"}, extras),
             "nivolt could not find the original game files.\n\n"
             "Run the nivolt installer again, or choose your game folder in it.\n\n"
-            "(Looked in: /ad/nivolt, /game)");
+            "(Looked in: " +
+                path_text(fs::path("/ad") / "nivolt") + ", /game)");
   EXPECT_NE(not_found_console_text(UserEnvironment{}).find("\n(looked in )\n"), std::string::npos);
   EXPECT_TRUE(not_found_box_text(UserEnvironment{}).ends_with("(Looked in: )"));
 }

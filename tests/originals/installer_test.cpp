@@ -59,6 +59,9 @@ class Installer : public ::testing::Test {
 };
 
 TEST_F(Installer, CopiesUnderTheListedNamesThenWritesTheManifest) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows matches file names without regard to case";
+#endif
   write_fixture_release(source, /*upper_case_names=*/true);
   ASSERT_TRUE(write_file(source / "README.TXT", std::string_view("a tenth file")));
 
@@ -81,7 +84,9 @@ TEST_F(Installer, CopiesUnderTheListedNamesThenWritesTheManifest) {
 TEST_F(Installer, SecondInstallTouchesNothing) {
   write_fixture_release(source);
   ASSERT_TRUE(install_originals(source, data_dir, pinned));
-  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  // Whole seconds: the Windows C runtime sets file times to the second.
+  const auto long_ago =
+      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
   for (const auto& entry : fs::directory_iterator(data_dir)) fs::last_write_time(entry.path(), long_ago);
 
   const auto again = install_originals(source, data_dir, pinned);
@@ -153,6 +158,9 @@ TEST_F(Installer, RefusalLeavesTheDataDirUntouched) {
        [&] { return fmt::format("{}: {}", (source / "vantortitl.exe").string(), kUnreadableError); }},
   };
   for (const Case& c : cases) {
+#ifdef _WIN32
+    if (std::string_view(c.what).find("lower case") != std::string_view::npos) continue;  // names match without case
+#endif
     fs::remove_all(source);
     write_fixture_release(source);
     c.spoil();
@@ -182,7 +190,7 @@ TEST_F(Installer, FailureWhileCopyingWritesNoManifest) {
                                     {"vantortitl.exe", fixture_text("vantortitl.exe")},
                                     {"TITLE.DAT", fixture_text("TITLE.DAT")},
                                     {"TRAP.PIC", "<folder>"},
-                                    {"TRAP.PIC/in the way", "<folder>"},
+                                    {(fs::path("TRAP.PIC") / "in the way").string(), "<folder>"},
                                 }))
       << "the files before it are copied, no temporary file is left, and there is no manifest";
 }
@@ -194,6 +202,9 @@ TEST_F(Installer, DataDirCannotBeMade) {
 }
 
 TEST_F(Installer, ManifestEscapesQuotesAndBackslashesOnly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names cannot hold a double quote";
+#endif
   source = temp.path() / "my \"copy\" \\ caf\xc3\xa9";
   write_fixture_release(source);
   ASSERT_TRUE(install_originals(source, data_dir, pinned));

@@ -21,6 +21,9 @@ std::string text_of(const fs::path& path) {
 }
 
 TEST(PinRelease, WritesOneRowPerFileInTableOrder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the tool is a bash script";
+#endif
   TempDir temp;
   const fs::path copy = temp.path() / "copy";
   const fs::path table = temp.path() / "release_table.inc";
@@ -43,6 +46,9 @@ TEST(PinRelease, WritesOneRowPerFileInTableOrder) {
 }
 
 TEST(PinRelease, MissingFileLeavesTheTableAsItWas) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the tool is a bash script";
+#endif
   TempDir temp;
   const fs::path copy = temp.path() / "copy";
   const fs::path table = temp.path() / "release_table.inc";

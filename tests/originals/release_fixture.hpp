@@ -6,6 +6,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "originals/find_release_file.hpp"
 #include "originals/release_table.hpp"
@@ -46,6 +51,18 @@ inline ReleaseTable unpinned_fixture_table() {
   return table;
 }
 
+#ifdef _WIN32
+// A regular file that cannot be read: this process holds it open and shares it with
+// nobody until it ends.
+inline void link_unreadable_file(const std::filesystem::path& path) {
+  std::filesystem::remove(path);
+  static std::vector<HANDLE> held;
+  held.push_back(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+}
+
+inline const char* const kUnreadableError = "Permission denied";
+#else
 // A regular file that cannot be read even by root: the process's own memory, whose
 // first page is never mapped, so reading it fails with EIO.
 inline void link_unreadable_file(const std::filesystem::path& path) {
@@ -54,5 +71,6 @@ inline void link_unreadable_file(const std::filesystem::path& path) {
 }
 
 inline const char* const kUnreadableError = "Input/output error";
+#endif
 
 }  // namespace nivolt

@@ -23,7 +23,9 @@ TEST(WriteUnlessIdentical, IdenticalFileIsNotTouched) {
   TempDir temp;
   const fs::path target = temp.path() / "f.bin";
   ASSERT_TRUE(write_file(target, Bytes{1, 2, 3}));
-  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(1000);
+  // Whole seconds: the Windows C runtime sets file times to the second.
+  const auto long_ago =
+      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(1000));
   fs::last_write_time(target, long_ago);
   ASSERT_TRUE(write_unless_identical(target, Bytes{1, 2, 3}));
   EXPECT_EQ(fs::last_write_time(target), long_ago);

@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "engine/round.hpp"
 #include "frontend/demo_stream.hpp"
 #include "sandbox/sandbox.hpp"
+#include "test_support/run_program.hpp"
 #include "test_support/temp_dir.hpp"
 #include "util/bytes.hpp"
 #include "util/files.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt::sandbox {
 namespace {
@@ -172,11 +171,10 @@ TEST(SandboxFiles, CommandWritesTheFolderAndRefusesAMissingArgument) {
   TempDir dir;
   const auto folder = dir.path() / "out";
   const std::string program = NIVOLT_SANDBOX_BINARY;
-  ASSERT_EQ(std::system(("'" + program + "' '" + folder.string() + "'").c_str()), 0);
+  ASSERT_EQ(run_program(program, {path_text(folder)}).status, 0);
   EXPECT_EQ(read_file(folder / "vantor.exe"), file("vantor.exe"));
   EXPECT_EQ(read_file(folder / "TEXT3.DAT"), file("TEXT3.DAT"));
-  const int status = std::system(("'" + program + "' 2>/dev/null").c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+  EXPECT_EQ(run_program(program, {}).status, 2);
 }
 
 // How many pixels of a 24-bit BMP have the colour, given as stored: blue, green, red.
@@ -192,7 +190,7 @@ TEST(SandboxFiles, PicturesCommandWritesThreeBitmapsInTheirPalettes) {
   TempDir dir;
   const auto folder = dir.path() / "pictures";
   const std::string program = NIVOLT_SANDBOX_BINARY;
-  ASSERT_EQ(std::system(("'" + program + "' --pictures '" + folder.string() + "'").c_str()), 0);
+  ASSERT_EQ(run_program(program, {"--pictures", path_text(folder)}).status, 0);
   for (const char* name : {"play-screen.bmp", "title.bmp", "card.bmp"}) {
     const auto bmp = read_file(folder / name);
     ASSERT_TRUE(bmp) << bmp.error();
@@ -203,8 +201,7 @@ TEST(SandboxFiles, PicturesCommandWritesThreeBitmapsInTheirPalettes) {
   EXPECT_GT(pixels_of(*read_file(folder / "play-screen.bmp"), {0xFF, 0xFF, 0x55}), 0u);
   EXPECT_EQ(pixels_of(*read_file(folder / "title.bmp"), {0x55, 0xFF, 0xFF}), 0u);
 
-  const int status = std::system(("'" + program + "' --pictures 2>/dev/null").c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "the folder is missing";
+  EXPECT_EQ(run_program(program, {"--pictures"}).status, 2) << "the folder is missing";
 }
 
 }  // namespace
