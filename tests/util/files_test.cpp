@@ -64,6 +64,9 @@ const FailingWrite failing_writes[] = {
 };
 
 TEST(Files, AWriteThatFailsPartWayLeavesNoPartialFileAndNoTemporary) {
+#ifdef _WIN32
+  GTEST_SKIP() << test::no_file_size_limit;
+#endif
   const Bytes big(50'000, 0x5A);
   const Bytes old_bytes{'o', 'l', 'd'};
   for (const FailingWrite& way : failing_writes) {
