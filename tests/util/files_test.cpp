@@ -116,6 +116,9 @@ TEST(Files, AnOutputFileTakesItsNameOnlyWhenCommitted) {
 }
 
 TEST(Files, WritingThroughALinkReplacesTheLinkedFileAndKeepsItsMode) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no POSIX file modes, and links need a privilege";
+#else
   TempDir dir;
   const auto real = dir.path() / "real.txt";
   const auto link = dir.path() / "link.txt";
@@ -128,13 +131,18 @@ TEST(Files, WritingThroughALinkReplacesTheLinkedFileAndKeepsItsMode) {
   struct stat info {};
   ASSERT_EQ(::stat(real.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600U);
+#endif
 }
 
 TEST(Files, ATargetThatIsNoRegularFileIsWrittenInPlace) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no /dev/null";
+#else
   ASSERT_TRUE(write_file("/dev/null", std::string_view("discarded")));
   struct stat info {};
   ASSERT_EQ(::stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device is still there";
+#endif
 }
 
 TEST(Files, CheckingAPlaceLeavesItAsItWas) {
