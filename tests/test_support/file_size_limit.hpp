@@ -7,8 +7,8 @@
 #include <sys/resource.h>
 #endif
 
-#include <csignal>
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -53,7 +53,9 @@ class FileSizeLimit {
 // The names in a folder, sorted, so a test can see that no temporary was left behind.
 inline std::vector<std::string> folder_names(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
   std::ranges::sort(names);
   return names;
 }
