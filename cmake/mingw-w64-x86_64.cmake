@@ -1,5 +1,5 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (posix thread model).
-# Libraries built for Windows (SDL2, GoogleTest, the {fmt} headers) are found below
+# Libraries built for Windows (SDL2, GoogleTest, {fmt}, zlib, libpng) are found below
 # NIVOLT_WINDOWS_DEPS, a prefix that scripts/setup-windows fills.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -106,6 +106,9 @@ TEST(RoundRunnerProgram, TheExampleScriptWinsAnIslandAgainstTheComputer) {
 }
 
 TEST(RoundRunnerProgram, ATraceThatDoesNotFitLeavesNoPartialFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << test::no_file_size_limit;
+#endif
   TempDir game;
   TempDir work;
   ASSERT_TRUE(sandbox::write_game(game.path()));

@@ -112,6 +112,9 @@ TEST(SpeakerTrace, LongTraceGoesOutInBufferfulsAndWholeAtTheEnd) {
 }
 
 TEST(SpeakerTrace, ATraceWhoseWritesFailLeavesNoFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << test::no_file_size_limit;
+#endif
   TempDir dir;
   const auto path = dir.path() / "sound.csv";
   {

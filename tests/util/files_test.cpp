@@ -64,6 +64,9 @@ const FailingWrite failing_writes[] = {
 };
 
 TEST(Files, AWriteThatFailsPartWayLeavesNoPartialFileAndNoTemporary) {
+#ifdef _WIN32
+  GTEST_SKIP() << test::no_file_size_limit;
+#endif
   const Bytes big(50'000, 0x5A);
   const Bytes old_bytes{'o', 'l', 'd'};
   for (const FailingWrite& way : failing_writes) {
@@ -113,6 +116,9 @@ TEST(Files, AnOutputFileTakesItsNameOnlyWhenCommitted) {
 }
 
 TEST(Files, WritingThroughALinkReplacesTheLinkedFileAndKeepsItsMode) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no POSIX file modes, and links need a privilege";
+#else
   TempDir dir;
   const auto real = dir.path() / "real.txt";
   const auto link = dir.path() / "link.txt";
@@ -125,13 +131,18 @@ TEST(Files, WritingThroughALinkReplacesTheLinkedFileAndKeepsItsMode) {
   struct stat info {};
   ASSERT_EQ(::stat(real.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600U);
+#endif
 }
 
 TEST(Files, ATargetThatIsNoRegularFileIsWrittenInPlace) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no /dev/null";
+#else
   ASSERT_TRUE(write_file("/dev/null", std::string_view("discarded")));
   struct stat info {};
   ASSERT_EQ(::stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device is still there";
+#endif
 }
 
 TEST(Files, CheckingAPlaceLeavesItAsItWas) {
