@@ -13,7 +13,15 @@ namespace {
 struct VirtualPads : ::testing::Test {
   SdlGamepads gamepads;
 
-  void SetUp() override { ASSERT_TRUE(start_gamepads()) << SDL_GetError(); }
+  void SetUp() override {
+#ifdef _WIN32
+    // On Windows the joystick subsystem needs a helper window, which a test run with no
+    // desktop (Wine without a display) is sometimes refused.
+    if (!start_gamepads()) GTEST_SKIP() << "no window for SDL's joystick subsystem: " << SDL_GetError();
+#else
+    ASSERT_TRUE(start_gamepads()) << SDL_GetError();
+#endif
+  }
   void TearDown() override {
     for (SDL_GameController*& pad : gamepads.pads) {
       if (pad != nullptr) SDL_GameControllerClose(pad);
