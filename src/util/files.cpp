@@ -199,7 +199,7 @@ std::expected<void, std::string> write_file_durably(const std::filesystem::path&
 
 std::expected<void, std::string> create_folders(const std::filesystem::path& folder) {
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  std::filesystem::create_directories(native_path(folder), error);
   if (error) return std::unexpected(fmt::format("{}: {}", path_text(folder), error.message()));
   return {};
 }

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "util/utf8_path.hpp"
+
 namespace nivolt {
 
 namespace {
@@ -48,7 +50,8 @@ bool runs_through_a_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-int open_native(const std::filesystem::path& path, int flags, int mode) {
+int open_native(const std::filesystem::path& given, int flags, int mode) {
+  const std::filesystem::path path = native_path(given);
   const int permission = (mode & 0200) != 0 ? _S_IREAD | _S_IWRITE : _S_IREAD;
   const int fd = ::_wopen(path.c_str(), flags | _O_BINARY | _O_NOINHERIT, permission);
   // Say what the other systems say about a folder opened as a file and a file used as a folder.
@@ -60,8 +63,11 @@ int open_native(const std::filesystem::path& path, int flags, int mode) {
 
 int sync_native(int fd) { return ::_commit(fd); }
 
-int rename_native(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+int rename_native(const std::filesystem::path& from, const std::filesystem::path& given_to) {
+  const std::filesystem::path to = native_path(given_to);
+  if (MoveFileExW(native_path(from).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
+  }
   const int failure = errno_from_windows(GetLastError());
   std::error_code error;
   return failure == EACCES && std::filesystem::is_directory(to, error) ? EISDIR : failure;

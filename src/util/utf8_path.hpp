@@ -14,4 +14,10 @@ std::filesystem::path utf8_path(std::string_view text);
 // The path as UTF-8 text, for messages and for the files that record paths.
 std::string path_text(const std::filesystem::path& path);
 
+// The path in the form the system's own file calls take. On Windows a path too long for
+// the old length limit is made absolute and given the "\\?\" prefix ("\\?\UNC\" for a
+// network share), under which the system takes paths of any length; elsewhere, and for
+// shorter paths, the path is returned as it is.
+std::filesystem::path native_path(const std::filesystem::path& path);
+
 }  // namespace nivolt

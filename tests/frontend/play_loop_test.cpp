@@ -10,6 +10,7 @@
 
 #include "frontend/fake_window.hpp"
 #include "render/png.hpp"
+#include "test_support/full_match.hpp"
 #include "test_support/sandbox_game.hpp"
 #include "test_support/temp_dir.hpp"
 #include "util/files.hpp"
@@ -322,9 +323,6 @@ TEST_F(PlayFixture, TheEndOfADemoRoundTellsTheStreamsLengthAndTheRestartedWait) 
 }
 
 TEST_F(PlayFixture, AChangeInTheHandsIsToldInFull) {
-#ifdef _WIN32
-  GTEST_SKIP() << "GoogleTest on Windows matches only its simple regular expressions (no brackets)";
-#endif
   settings.go = true;
   settings.base_setup.ticks_given = true;
   settings.base_setup.ticks_per_frame = 1;
@@ -334,9 +332,9 @@ TEST_F(PlayFixture, AChangeInTheHandsIsToldInFull) {
   const auto items = std::find_if(lines.begin(), lines.end(),
                                   [](const std::string& line) { return line.starts_with("nivolt: items P1"); });
   ASSERT_NE(items, lines.end());
-  EXPECT_THAT(*items, ::testing::MatchesRegex("nivolt: items P1 -- held 1 -> -1 \\(.*\\), kit 0x[0-9a-f]{4} -> "
-                                              "0x[0-9a-f]{4}, sticks [0-9]+, panel (open|closed) at slot [0-9]+, mask "
-                                              "0x[0-9a-f]{4}\n"));
+  EXPECT_THAT(*items, test::FullyMatches("nivolt: items P1 -- held 1 -> -1 \\(.*\\), kit 0x[0-9a-f]{4} -> "
+                                         "0x[0-9a-f]{4}, sticks [0-9]+, panel (open|closed) at slot [0-9]+, mask "
+                                         "0x[0-9a-f]{4}\n"));
 }
 
 TEST_F(PlayFixture, TheOpeningLinesTellTheWindowAndTheSound) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -30,9 +31,6 @@ struct WindowBinary : ::testing::Test {
   ProgramEnvironment environment;
 
   void SetUp() override {
-#ifdef _WIN32
-    GTEST_SKIP() << "the session runs the program in the background of a POSIX shell and stops it with signals";
-#endif
     ASSERT_TRUE(sandbox::write_game(game.path()));
     environment.changes = {{"HOME", home.path().string()},    {"APPDATA", std::nullopt},
                            {"DISPLAY", std::nullopt},         {"WAYLAND_DISPLAY", std::nullopt},
@@ -41,36 +39,11 @@ struct WindowBinary : ::testing::Test {
   }
 
   // Runs the program until it prints `wait_for` (or ends), lets it run `linger` seconds
-  // more, then asks it to quit as a closed window would. The program's output is in
-  // `out` and `err`.
+  // more, then asks it to quit as a closed window would.
   ProgramRun run_until(const std::string& wait_for, double linger, const std::vector<std::string>& args) {
-    std::vector<std::string> full{"-c", session_script, "session", wait_for, std::to_string(linger), NIVOLT_BINARY};
-    full.insert(full.end(), args.begin(), args.end());
-    ProgramRun run = run_program("/bin/sh", full, environment);
-    const auto out = read_file(home.path() / "out.txt");
-    const auto err = read_file(home.path() / "err.txt");
-    run.out = out ? std::string(out->begin(), out->end()) : "";
-    run.err = err ? std::string(err->begin(), err->end()) : "";
-    return run;
+    const auto milliseconds = std::chrono::milliseconds(std::lround(linger * 1000));
+    return nivolt::run_until(NIVOLT_BINARY, args, environment, wait_for, milliseconds);
   }
-  // A background job of a script ignores interrupts, so the quit request is a TERM
-  // (which SDL turns into a quit just the same); a program that still runs after that
-  // is killed, so the test can never hang.
-  static constexpr char session_script[] = R"(
-wait_for=$1; linger=$2; shift 2
-"$@" > out.txt 2> err.txt &
-pid=$!
-for i in $(seq 600); do
-  grep -q "$wait_for" out.txt && break
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.05
-done
-sleep "$linger"
-kill -TERM $pid 2>/dev/null
-for i in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
-kill -KILL $pid 2>/dev/null
-wait $pid
-)";
   std::vector<std::string> game_args() const { return {"--assets", game.path().string(), "--no-verify"}; }
 };
 
@@ -85,6 +58,9 @@ TEST_F(WindowBinary, OpensUnderTheDummyDriverWhenAskedFor) {
 }
 
 TEST_F(WindowBinary, RefusesAnInvisibleFallbackWithoutADisplay) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows always has its own display driver, so SDL never falls back to an invisible one";
+#endif
   const ProgramRun run = run_until("never printed", 0, game_args());
   if (run.err.find(not_built) != std::string::npos) GTEST_SKIP() << "interactive play is not wired into start-up yet";
   EXPECT_EQ(run.status, 7);

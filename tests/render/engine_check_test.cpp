@@ -9,8 +9,9 @@
 #include <fmt/format.h>
 
 #include "app/dump_check.hpp"
-#include "test_support/dump_fixture.hpp"
 #include "render/round_view.hpp"
+#include "test_support/dump_fixture.hpp"
+#include "test_support/full_match.hpp"
 
 namespace nivolt {
 namespace {
@@ -19,7 +20,6 @@ using test::DumpFolder;
 using test::fresh_sandbox_round;
 using test::played_sandbox_round;
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 
 TEST(ReadSegmentDump, NeedsAtLeast64KB) {
@@ -88,9 +88,6 @@ Bytes dump_showing(const RoundState& played, std::size_t player) {
 const std::string entry = R"(\[[0-9]+,[0-9]+\] 0x[0-9a-f][0-9a-f]!=0x[0-9a-f][0-9a-f])";
 
 TEST(DumpCheck, ViewDrawnAsTheDumpShowsItIsExact) {
-#ifdef _WIN32
-  GTEST_SKIP() << "GoogleTest on Windows matches only its simple regular expressions (no brackets)";
-#endif
   const RoundState played = played_sandbox_round(2, 400);
   DumpFolder folder;
   for (std::size_t player = 0; player < 2; ++player) {
@@ -105,18 +102,15 @@ TEST(DumpCheck, ViewDrawnAsTheDumpShowsItIsExact) {
     const std::size_t exact = player == 0 ? 1 : 5;
     const std::size_t other = player == 0 ? 2 : 1;
     EXPECT_EQ((*lines)[exact], fmt::format("  player {}: 0 of 2552 strip bytes differ; box=none  EXACT", player + 1));
-    EXPECT_THAT(
-        (*lines)[other],
-        MatchesRegex(fmt::format(R"(  player {}: [1-9][0-9]* of 2552 strip bytes differ; box=rows [0-9]+\.\.[0-9]+ )"
-                                 R"(cols [0-9]+\.\.[0-9]+)",
-                                 2 - player)));
+    EXPECT_THAT((*lines)[other],
+                test::FullyMatches(
+                    fmt::format(R"(  player {}: [1-9][0-9]* of 2552 strip bytes differ; box=rows [0-9]+\.\.[0-9]+ )"
+                                R"(cols [0-9]+\.\.[0-9]+)",
+                                2 - player)));
   }
 }
 
 TEST(DumpCheck, DifferingViewIsExplained) {
-#ifdef _WIN32
-  GTEST_SKIP() << "GoogleTest on Windows matches only its simple regular expressions (no brackets)";
-#endif
   const RoundState played = played_sandbox_round(2, 400);
   DumpFolder folder;
   const Bytes dump = dump_showing(played, 0);
@@ -128,12 +122,12 @@ TEST(DumpCheck, DifferingViewIsExplained) {
   EXPECT_THAT((*lines)[2], StartsWith("  player 2: "));
   EXPECT_THAT((*lines)[3], StartsWith("    engine passes: [cell@"));
   const VantorState& v = played.vantors[1];
-  EXPECT_THAT((*lines)[4], MatchesRegex(fmt::format(
+  EXPECT_THAT((*lines)[4], test::FullyMatches(fmt::format(
                                R"(    engine pose: set=[0-9]+ dir=[0-9]+ frame=[0-9]+ extra=748 mirror=(true|false) )"
                                R"(row_shift=false raised=false state=[0-9]+ clip=[0-9]+ -> body 0x[0-9a-f]{{4}} )"
                                R"(legs 0x[0-9a-f]{{4}}; vantor x={} y={} map_x={})",
                                to_units(v.x), to_units(v.y), v.map_x)));
-  EXPECT_THAT((*lines)[5], MatchesRegex("    first differences: " + entry + "( " + entry + "){5}"));
+  EXPECT_THAT((*lines)[5], test::FullyMatches("    first differences: " + entry + "( " + entry + "){5}"));
   // The first entry names the first byte where player 2's view and the buffer part.
   const Strip ours = compose_view(state, 1, false);
   std::size_t j = 0;

@@ -10,16 +10,16 @@
 
 #include "originals/segments.hpp"
 #include "render/bmp.hpp"
-#include "test_support/dump_fixture.hpp"
 #include "render/round_view.hpp"
 #include "render/surround.hpp"
 #include "render/vantor_draw.hpp"
+#include "test_support/dump_fixture.hpp"
+#include "test_support/full_match.hpp"
 
 namespace nivolt {
 namespace {
 
 using test::DumpFolder;
-using ::testing::MatchesRegex;
 
 // The dumped segment of a round under way, vantor 0 facing its own view.
 Bytes round_dump() { return segment_image(test::played_sandbox_round(2, 400)); }
@@ -53,9 +53,6 @@ std::vector<std::string> shot_lines(const RoundShotRequest& request) {
 }
 
 TEST(RoundShot, ViewMatchingTheDumpsStripHasNoMismatch) {
-#ifdef _WIN32
-  GTEST_SKIP() << "GoogleTest on Windows matches only its simple regular expressions (no brackets)";
-#endif
   DumpFolder folder;
   Bytes dump = round_dump();
   const Strip layered = layered_view(dump, 0, {});
@@ -74,10 +71,11 @@ TEST(RoundShot, ViewMatchingTheDumpsStripHasNoMismatch) {
   EXPECT_EQ(lines[2], fmt::format("  strip 2552 bytes: plates-only mismatch {} bytes; with layers 0 bytes; box=none",
                                   vantor_bytes));
   EXPECT_THAT(lines[3],
-              MatchesRegex(R"(  outside the vantor box \(rows -?[0-9]+\.\.-?[0-9]+ cols -?[0-9]+\.\.-?[0-9]+\): )"
-                           R"(0 bytes; inside: 0)"));
-  EXPECT_THAT(lines[4], MatchesRegex(R"(  layers: objects=true \([0-9]+ drawn\) vantors=true \(body 0x[0-9a-f]{4} )"
-                                     R"(legs 0x[0-9a-f]{4}\); pose_dir=[0-9]+)"));
+              test::FullyMatches(R"(  outside the vantor box \(rows -?[0-9]+\.\.-?[0-9]+ cols -?[0-9]+\.\.-?[0-9]+\): )"
+                                 R"(0 bytes; inside: 0)"));
+  EXPECT_THAT(lines[4],
+              test::FullyMatches(R"(  layers: objects=true \([0-9]+ drawn\) vantors=true \(body 0x[0-9a-f]{4} )"
+                                 R"(legs 0x[0-9a-f]{4}\); pose_dir=[0-9]+)"));
   const PoseParams pose = pose_params(dump, 0);
   const SpriteOffsets offsets = sprite_offsets(pose, dump);
   EXPECT_EQ(lines[5],
@@ -95,21 +93,18 @@ TEST(RoundShot, VantorBoxHoldsEveryByteTheVantorChanged) {
   ASSERT_EQ(lines.size(), 6u);
   const std::size_t drawn = compare_with_dump(layered_view(dump, 0, {false, true}), dump).positions.size();
   ASSERT_GT(drawn, 0u);
-  EXPECT_THAT(lines[2],
-              MatchesRegex(fmt::format(R"(.*plates-only mismatch 0 bytes; with layers {} bytes; box=rows .*)", drawn)));
+  EXPECT_THAT(lines[2], test::FullyMatches(fmt::format(
+                            R"(.*plates-only mismatch 0 bytes; with layers {} bytes; box=rows .*)", drawn)));
   const PoseParams pose = pose_params(dump, 0);
   const std::uint16_t body = *sprite_offsets(pose, dump).body;
   const int height = sandbox_exe()[*bank_base(pose.bank) + body];
   const int x = pose.x - read_u16(dump, 0x24A6).value();
   EXPECT_EQ(lines[3], fmt::format("  outside the vantor box (rows {}..{} cols {}..{}): 0 bytes; inside: {}",
                                   pose.y - height - 9, pose.y - 1, x, x + 7, drawn));
-  EXPECT_THAT(lines[4], MatchesRegex(R"(  layers: objects=false \(0 drawn\) vantors=true \(body .*)"));
+  EXPECT_THAT(lines[4], test::FullyMatches(R"(  layers: objects=false \(0 drawn\) vantors=true \(body .*)"));
 }
 
 TEST(RoundShot, BlankPlayerIsSkippedButBoxedInTheOtherPlayersView) {
-#ifdef _WIN32
-  GTEST_SKIP() << "GoogleTest on Windows matches only its simple regular expressions (no brackets)";
-#endif
   DumpFolder folder;
   Bytes dump = round_dump();
   write_u16(dump, 0x2F80, 1);  // player 2 is a visitor in player 1's view
@@ -120,24 +115,22 @@ TEST(RoundShot, BlankPlayerIsSkippedButBoxedInTheOtherPlayersView) {
   request.views = 2;
   const std::vector<std::string> lines = shot_lines(request);
   ASSERT_EQ(lines.size(), 11u);
-  EXPECT_THAT(lines[6], MatchesRegex(R"(player 2 map_x=100 band=[0-9]+ blank=true passes=\[cell@120 .*)"));
-  EXPECT_THAT(lines[8], MatchesRegex(R"(  outside the vantor box \(rows -?[0-9]+\.\.[0-9]+ cols 20\.\.27\): .*)"));
+  EXPECT_THAT(lines[6], test::FullyMatches(R"(player 2 map_x=100 band=[0-9]+ blank=true passes=\[cell@120 .*)"));
+  EXPECT_THAT(lines[8],
+              test::FullyMatches(R"(  outside the vantor box \(rows -?[0-9]+\.\.[0-9]+ cols 20\.\.27\): .*)"));
   EXPECT_THAT(lines[9],
-              MatchesRegex(R"(  layers: objects=true \(0 drawn\) vantors=true \(skipped\); pose_dir=[0-9]+)"));
-  EXPECT_THAT(lines[10], MatchesRegex(R"(  pose params: set=.* -> body 0x[0-9a-f]{4} legs 0x[0-9a-f]{4})"));
+              test::FullyMatches(R"(  layers: objects=true \(0 drawn\) vantors=true \(skipped\); pose_dir=[0-9]+)"));
+  EXPECT_THAT(lines[10], test::FullyMatches(R"(  pose params: set=.* -> body 0x[0-9a-f]{4} legs 0x[0-9a-f]{4})"));
 }
 
 TEST(RoundShot, VantorsLayerOffIsSaidSo) {
-#ifdef _WIN32
-  GTEST_SKIP() << "GoogleTest on Windows matches only its simple regular expressions (no brackets)";
-#endif
   DumpFolder folder;
   RoundShotRequest request = check_request(folder, folder.write_dump(round_dump()));
   request.vantors = false;
   const std::vector<std::string> lines = shot_lines(request);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_THAT(lines[4],
-              MatchesRegex(R"(  layers: objects=true \([0-9]+ drawn\) vantors=false \(off\); pose_dir=[0-9]+)"));
+              test::FullyMatches(R"(  layers: objects=true \([0-9]+ drawn\) vantors=false \(off\); pose_dir=[0-9]+)"));
 }
 
 TEST(RoundShot, ShotHoldsOnlyTheSurroundAndTheViews) {

@@ -1,6 +1,7 @@
 #pragma once
 // What starting a child process needs from the system (see run_program.hpp).
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -20,5 +21,39 @@ std::string variable_key(const std::string& name);
 // working folder (empty: this one), no input, and collects its output and status.
 ProgramRun start_and_wait(const std::string& program, const std::vector<std::string>& args,
                           const std::vector<std::string>& environment, const std::filesystem::path& working_folder);
+
+#ifdef _WIN32
+// The same with arguments as UTF-16, which may hold what UTF-8 cannot (an unpaired surrogate).
+ProgramRun start_and_wait(const std::string& program, const std::vector<std::wstring>& args,
+                          const std::vector<std::string>& environment, const std::filesystem::path& working_folder);
+#endif
+
+// A program running in the background, its output going to files.
+struct BackgroundProgram {
+  std::uint32_t id = 0;      // the process id
+  std::intptr_t handle = 0;  // Windows: the process's handle
+  bool ended = false;
+  int status = -1;  // once ended: the exit status, or -1 when the program did not exit normally
+};
+
+// Starts the program as start_and_wait does, with its output going to the files `out` and `err`.
+// On failure the program has `ended`.
+BackgroundProgram start_in_background(const std::string& program, const std::vector<std::string>& args,
+                                      const std::vector<std::string>& environment,
+                                      const std::filesystem::path& working_folder, const std::filesystem::path& out,
+                                      const std::filesystem::path& err);
+
+// Whether the program still runs; notes its status once it has ended.
+bool still_running(BackgroundProgram& program);
+
+// Asks the program to quit, as closing its window would: a TERM signal on POSIX systems, a
+// Ctrl+C on Windows (SDL turns either into a quit).
+void ask_to_quit(const BackgroundProgram& program);
+
+// Ends the program at once.
+void kill_program(const BackgroundProgram& program);
+
+// Waits for the program's end and notes its status.
+void wait_for_end(BackgroundProgram& program);
 
 }  // namespace nivolt

@@ -51,11 +51,57 @@ struct Handle {
   }
 };
 
+SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+
 bool inheritable_pipe(Handle& read_end, Handle& write_end) {
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   if (!CreatePipe(&read_end.value, &write_end.value, &inherit, 0)) return false;
   return SetHandleInformation(read_end.value, HANDLE_FLAG_INHERIT, 0) != 0;
 }
+
+HANDLE inheritable_file(const std::filesystem::path& path) {
+  return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts the program with no input and the given output handles, on a console of its
+// own that shows no window.
+bool start(const std::string& program, const std::vector<std::wstring>& args,
+           const std::vector<std::string>& environment, const std::filesystem::path& working_folder, HANDLE out,
+           HANDLE err, PROCESS_INFORMATION& process) {
+  const std::filesystem::path program_path = std::filesystem::absolute(utf8_path(program));
+  std::wstring command_line = quoted(program_path.wstring());
+  for (const std::wstring& arg : args) command_line += L" " + quoted(arg);
+  std::wstring block;
+  for (const std::string& line : environment) block += utf16_from_utf8(line) + L'\0';
+  block += L'\0';
+
+  Handle null_in;
+  null_in.value =
+      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = null_in.value;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  const std::wstring folder = working_folder.empty() ? std::wstring() : working_folder.wstring();
+  return CreateProcessW(program_path.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(),
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process) != 0;
+}
+
+int exit_status(HANDLE process) {
+  DWORD status = 0;
+  return GetExitCodeProcess(process, &status) ? static_cast<int>(status) : -1;
+}
+
+std::vector<std::wstring> wide_texts(const std::vector<std::string>& texts) {
+  std::vector<std::wstring> wide;
+  for (const std::string& text : texts) wide.push_back(utf16_from_utf8(text));
+  return wide;
+}
+
+HANDLE process_handle(const BackgroundProgram& program) { return reinterpret_cast<HANDLE>(program.handle); }
 
 }  // namespace
 
@@ -80,32 +126,15 @@ std::string variable_key(const std::string& name) {
 
 ProgramRun start_and_wait(const std::string& program, const std::vector<std::string>& args,
                           const std::vector<std::string>& environment, const std::filesystem::path& working_folder) {
-  const std::filesystem::path program_path = std::filesystem::absolute(utf8_path(program));
-  std::wstring command_line = quoted(program_path.wstring());
-  for (const std::string& arg : args) command_line += L" " + quoted(utf16_from_utf8(arg));
-  std::wstring block;
-  for (const std::string& line : environment) block += utf16_from_utf8(line) + L'\0';
-  block += L'\0';
+  return start_and_wait(program, wide_texts(args), environment, working_folder);
+}
 
-  Handle out_read, out_write, err_read, err_write, null_in;
+ProgramRun start_and_wait(const std::string& program, const std::vector<std::wstring>& args,
+                          const std::vector<std::string>& environment, const std::filesystem::path& working_folder) {
+  Handle out_read, out_write, err_read, err_write;
   if (!inheritable_pipe(out_read, out_write) || !inheritable_pipe(err_read, err_write)) return {};
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  null_in.value =
-      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
-
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = null_in.value;
-  startup.hStdOutput = out_write.value;
-  startup.hStdError = err_write.value;
   PROCESS_INFORMATION process{};
-  const std::wstring folder = working_folder.empty() ? std::wstring() : working_folder.wstring();
-  if (!CreateProcessW(program_path.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(),
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-    return {};
-  }
+  if (!start(program, args, environment, working_folder, out_write.value, err_write.value, process)) return {};
   CloseHandle(process.hThread);
   // The child holds its own copies now; the pipes end when it does.
   CloseHandle(std::exchange(out_write.value, nullptr));
@@ -116,10 +145,62 @@ ProgramRun start_and_wait(const std::string& program, const std::vector<std::str
   drain(out_read.value, run.out);
   errors.join();
   WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD status = 0;
-  if (GetExitCodeProcess(process.hProcess, &status)) run.status = static_cast<int>(status);
+  run.status = exit_status(process.hProcess);
   CloseHandle(process.hProcess);
   return run;
+}
+
+BackgroundProgram start_in_background(const std::string& program, const std::vector<std::string>& args,
+                                      const std::vector<std::string>& environment,
+                                      const std::filesystem::path& working_folder, const std::filesystem::path& out,
+                                      const std::filesystem::path& err) {
+  Handle out_file, err_file;
+  out_file.value = inheritable_file(out);
+  err_file.value = inheritable_file(err);
+  if (out_file.value == INVALID_HANDLE_VALUE || err_file.value == INVALID_HANDLE_VALUE) return {.ended = true};
+  PROCESS_INFORMATION process{};
+  if (!start(program, wide_texts(args), environment, working_folder, out_file.value, err_file.value, process)) {
+    return {.ended = true};
+  }
+  CloseHandle(process.hThread);
+  return {.id = process.dwProcessId, .handle = reinterpret_cast<std::intptr_t>(process.hProcess)};
+}
+
+bool still_running(BackgroundProgram& program) {
+  if (!program.ended && WaitForSingleObject(process_handle(program), 0) == WAIT_TIMEOUT) return true;
+  wait_for_end(program);
+  return false;
+}
+
+// The program has a console of its own (see start); this process joins it just long
+// enough to press Ctrl+C there, ignoring the key itself.
+void ask_to_quit(const BackgroundProgram& program) {
+  if (program.ended) return;
+  DWORD attached[1];
+  const bool had_console = GetConsoleProcessList(attached, 1) > 0;
+  FreeConsole();
+  if (AttachConsole(program.id)) {
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    FreeConsole();
+    // The key reaches the consoles' processes on threads of their own; let it pass by
+    // before this process heeds Ctrl+C again.
+    Sleep(100);
+    SetConsoleCtrlHandler(nullptr, FALSE);
+  }
+  if (had_console) AttachConsole(ATTACH_PARENT_PROCESS);
+}
+
+void kill_program(const BackgroundProgram& program) {
+  if (!program.ended) TerminateProcess(process_handle(program), 1);
+}
+
+void wait_for_end(BackgroundProgram& program) {
+  if (program.ended) return;
+  WaitForSingleObject(process_handle(program), INFINITE);
+  program.status = exit_status(process_handle(program));
+  CloseHandle(process_handle(program));
+  program.ended = true;
 }
 
 }  // namespace nivolt

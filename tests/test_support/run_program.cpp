@@ -1,6 +1,10 @@
 #include "test_support/run_program.hpp"
 
+#include <thread>
+
 #include "test_support/process.hpp"
+#include "test_support/temp_dir.hpp"
+#include "util/files.hpp"
 
 namespace nivolt {
 
@@ -21,6 +25,31 @@ std::vector<std::string> child_environment(const ProgramEnvironment& environment
   return lines;
 }
 
+// The variables every run of nivolt gets unless the test says otherwise: no installed copy
+// of the user's is ever found, and no display.
+ProgramEnvironment nivolt_environment(ProgramEnvironment environment) {
+  environment.changes.try_emplace("APPDATA", std::nullopt);
+  environment.changes.try_emplace("HOME", "/nonexistent-nivolt-test-home");
+  environment.changes.try_emplace("SDL_VIDEODRIVER", std::nullopt);
+  environment.changes.try_emplace("DISPLAY", std::nullopt);
+  environment.changes.try_emplace("WAYLAND_DISPLAY", std::nullopt);
+  return environment;
+}
+
+std::string file_text(const std::filesystem::path& path) {
+  const auto bytes = read_file(path);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// Lets the program run while `keep_waiting` holds, for at most `limit`.
+template <typename Condition>
+void wait_while(BackgroundProgram& program, std::chrono::milliseconds limit, Condition keep_waiting) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (still_running(program) && keep_waiting() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
 }  // namespace
 
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
@@ -28,13 +57,32 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
   return start_and_wait(program, args, child_environment(environment), environment.working_folder);
 }
 
-ProgramRun run_nivolt(const std::vector<std::string>& args, ProgramEnvironment environment) {
-  environment.changes.try_emplace("APPDATA", std::nullopt);
-  environment.changes.try_emplace("HOME", "/nonexistent-nivolt-test-home");
-  environment.changes.try_emplace("SDL_VIDEODRIVER", std::nullopt);
-  environment.changes.try_emplace("DISPLAY", std::nullopt);
-  environment.changes.try_emplace("WAYLAND_DISPLAY", std::nullopt);
-  return run_program(NIVOLT_BINARY, args, environment);
+ProgramRun run_until(const std::string& program, const std::vector<std::string>& args,
+                     const ProgramEnvironment& environment, const std::string& wait_for,
+                     std::chrono::milliseconds linger) {
+  const TempDir output;
+  const auto out = output.path() / "out.txt";
+  const auto err = output.path() / "err.txt";
+  BackgroundProgram running =
+      start_in_background(program, args, child_environment(environment), environment.working_folder, out, err);
+  wait_while(running, std::chrono::minutes(1), [&] { return file_text(out).find(wait_for) == std::string::npos; });
+  wait_while(running, linger, [] { return true; });
+  ask_to_quit(running);
+  wait_while(running, std::chrono::seconds(10), [] { return true; });
+  kill_program(running);
+  wait_for_end(running);
+  return ProgramRun{.out = file_text(out), .err = file_text(err), .status = running.status};
 }
+
+ProgramRun run_nivolt(const std::vector<std::string>& args, ProgramEnvironment environment) {
+  return run_program(NIVOLT_BINARY, args, nivolt_environment(std::move(environment)));
+}
+
+#ifdef _WIN32
+ProgramRun run_nivolt_wide(const std::vector<std::wstring>& args, ProgramEnvironment environment) {
+  environment = nivolt_environment(std::move(environment));
+  return start_and_wait(NIVOLT_BINARY, args, child_environment(environment), environment.working_folder);
+}
+#endif
 
 }  // namespace nivolt
