@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "fuzz/fuzz_input.hpp"
 #include "fuzz/units.hpp"
@@ -12,7 +16,6 @@
 #include "originals/installer.hpp"
 #include "originals/release_table.hpp"
 #include "originals/verification.hpp"
-#include "sandbox/sandbox.hpp"
 #include "util/files.hpp"
 #include "util/sha256.hpp"
 
@@ -20,19 +23,35 @@ namespace nivolt::fuzz {
 
 namespace {
 
-const std::vector<sandbox::GameFile>& game() {
-  static const std::vector<sandbox::GameFile> files = sandbox::make_game();
+// Small stand-ins for the nine files: the verifier and the installer look at a file's name,
+// size and digest and copy its bytes, whatever they hold, so the game's own files would only
+// make every execution write and hash a few hundred kilobytes more. The shapes below still
+// give files of any size up to 64 KB more than these.
+using StandIns = std::array<Bytes, release_file_count>;  // in table order
+
+const StandIns& stand_ins() {
+  static const StandIns files = [] {
+    StandIns made;
+    for (std::size_t i = 0; i < release_file_count; ++i) {
+      const std::string text = fmt::format("{} stand-in", release_file_names[i]);
+      made[i] = Bytes(text.begin(), text.end());
+    }
+    return made;
+  }();
   return files;
 }
 
-ReleaseTable sandbox_table(bool pinned) {
-  ReleaseTable table;
-  for (std::size_t i = 0; i < release_file_count; ++i) {
-    const Bytes& bytes = game()[i].bytes;
-    table[i] = ReleaseFile{std::string(release_file_names[i]), pinned ? bytes.size() : 0,
-                           pinned ? sha256_hex(bytes) : ""};
-  }
-  return table;
+const ReleaseTable& stand_in_table(bool pinned) {
+  static const std::array<ReleaseTable, 2> tables = [] {
+    std::array<ReleaseTable, 2> made;
+    for (std::size_t i = 0; i < release_file_count; ++i) {
+      const Bytes& bytes = stand_ins()[i];
+      made[0][i] = ReleaseFile{std::string(release_file_names[i]), 0, ""};
+      made[1][i] = ReleaseFile{std::string(release_file_names[i]), bytes.size(), sha256_hex(bytes)};
+    }
+    return made;
+  }();
+  return tables[pinned ? 1 : 0];
 }
 
 // A folder of this process's own, in memory when the system offers one.
@@ -55,11 +74,11 @@ void remove_at_exit() {
 enum class Shape : std::uint8_t { absent, exact, cut, grown, patched, folder, upper_case, empty };
 constexpr int shape_count = 8;
 
-// Puts the sandbox file under its name in the shape the input asks for.
-void put_file(FuzzInput& in, const std::filesystem::path& source, const sandbox::GameFile& file) {
+// Puts the stand-in under its name in the shape the input asks for.
+void put_file(FuzzInput& in, const std::filesystem::path& source, std::string_view name, const Bytes& stand_in) {
   const auto shape = static_cast<Shape>(in.u8() % shape_count);
-  Bytes bytes = file.bytes;
-  std::filesystem::path path = source / file.name;
+  Bytes bytes = stand_in;
+  std::filesystem::path path = source / name;
   std::error_code ignored;
   switch (shape) {
     case Shape::absent:
@@ -68,7 +87,7 @@ void put_file(FuzzInput& in, const std::filesystem::path& source, const sandbox:
       std::filesystem::create_directory(path, ignored);
       return;
     case Shape::cut:
-      bytes.resize(std::min<std::size_t>(bytes.size(), in.u16()));
+      bytes.resize(in.u16() % (bytes.size() + 1));
       break;
     case Shape::grown:
       bytes.resize(bytes.size() + in.u16());
@@ -77,7 +96,7 @@ void put_file(FuzzInput& in, const std::filesystem::path& source, const sandbox:
       apply_patch(in, bytes);
       break;
     case Shape::upper_case:
-      path = source / ascii_upper(file.name);
+      path = source / ascii_upper(name);
       break;
     case Shape::empty:
       bytes.clear();
@@ -102,14 +121,14 @@ void run_install(ByteView input) {
   std::error_code ignored;
   std::filesystem::remove_all(work_folder(), ignored);
   std::filesystem::create_directories(source, ignored);
-  for (const sandbox::GameFile& file : game()) put_file(in, source, file);
+  for (std::size_t i = 0; i < release_file_count; ++i) put_file(in, source, release_file_names[i], stand_ins()[i]);
 
-  const ReleaseTable table = sandbox_table(in.flag(flags, 0));
+  const ReleaseTable& table = stand_in_table(in.flag(flags, 0));
   if (in.flag(flags, 2)) {
     (void)write_file(data, std::string_view("not a folder"));
   } else if (in.flag(flags, 1)) {
     std::filesystem::create_directories(data, ignored);
-    for (const sandbox::GameFile& file : game()) (void)write_file(data / file.name, file.bytes);
+    for (std::size_t i = 0; i < release_file_count; ++i) (void)write_file(data / release_file_names[i], stand_ins()[i]);
   }
   (void)verify_originals(source, table);
   if (install_originals(source, data, table)) (void)verify_originals(data, table);
