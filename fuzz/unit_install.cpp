@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,7 +17,6 @@
 #include "originals/installer.hpp"
 #include "originals/release_table.hpp"
 #include "originals/verification.hpp"
-#include "util/files.hpp"
 #include "util/sha256.hpp"
 
 namespace nivolt::fuzz {
@@ -71,6 +71,13 @@ void remove_at_exit() {
   std::filesystem::remove_all(work_folder(), ignored);
 }
 
+// Writes the file plainly: the folders are this unit's own, so the program's careful writing
+// through a temporary would only add system calls to every execution.
+void put(const std::filesystem::path& path, ByteView bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 enum class Shape : std::uint8_t { absent, exact, cut, grown, patched, folder, upper_case, empty };
 constexpr int shape_count = 8;
 
@@ -104,7 +111,7 @@ void put_file(FuzzInput& in, const std::filesystem::path& source, std::string_vi
     case Shape::exact:
       break;
   }
-  (void)write_file(path, bytes);
+  put(path, bytes);
 }
 
 }  // namespace
@@ -112,26 +119,30 @@ void put_file(FuzzInput& in, const std::filesystem::path& source, std::string_vi
 // Header: flags (bit 0 a pinned table, bit 1 an earlier install in the data folder, bit 2 the
 // data folder is a file), then for each of the nine files its shape and what the shape reads.
 void run_install(ByteView input) {
+  // The folder's name first: handlers registered later run earlier at exit, so the removal
+  // still finds the name alive.
+  const std::filesystem::path& folder = work_folder();
   static const bool registered = std::atexit(remove_at_exit) == 0;
   (void)registered;
   FuzzInput in{input};
   const std::uint8_t flags = in.u8();
-  const std::filesystem::path source = work_folder() / "source";
-  const std::filesystem::path data = work_folder() / "data";
+  const std::filesystem::path source = folder / "source";
+  const std::filesystem::path data = folder / "data";
   std::error_code ignored;
-  std::filesystem::remove_all(work_folder(), ignored);
+  std::filesystem::remove_all(folder, ignored);
   std::filesystem::create_directories(source, ignored);
   for (std::size_t i = 0; i < release_file_count; ++i) put_file(in, source, release_file_names[i], stand_ins()[i]);
 
   const ReleaseTable& table = stand_in_table(in.flag(flags, 0));
   if (in.flag(flags, 2)) {
-    (void)write_file(data, std::string_view("not a folder"));
+    std::ofstream(data) << "not a folder";
   } else if (in.flag(flags, 1)) {
     std::filesystem::create_directories(data, ignored);
-    for (std::size_t i = 0; i < release_file_count; ++i) (void)write_file(data / release_file_names[i], stand_ins()[i]);
+    for (std::size_t i = 0; i < release_file_count; ++i) put(data / release_file_names[i], stand_ins()[i]);
   }
   (void)verify_originals(source, table);
-  if (install_originals(source, data, table)) (void)verify_originals(data, table);
+  // What the installer has put in place, the verifier must take.
+  if (install_originals(source, data, table) && !verify_originals(data, table)) std::abort();
 }
 
 std::vector<Bytes> install_seeds() {
