@@ -107,7 +107,7 @@ std::vector<Bytes> intro_seeds() {
   std::vector<Bytes> seeds;
   for (std::uint8_t frame : {0, 1, 2, 10, 31}) seeds.push_back(Bytes{0, frame, 0, 0});
   seeds.push_back(Bytes{0, 5, 0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // every file empty
-  for (std::uint16_t frame : {0, 1, 200, 900, 1840, 1841}) {
+  for (std::uint16_t frame : {0, 200, 900, 1839, 1840}) {  // frames 1, 201, 901, 1840, 1841
     seeds.push_back(Bytes{1, static_cast<std::uint8_t>(frame), static_cast<std::uint8_t>(frame >> 8)});
   }
   return seeds;
