@@ -1,10 +1,12 @@
-// One libFuzzer target; the build names its unit. With NIVOLT_FUZZ_SEEDS set to a folder, the
-// target writes its unit's seed inputs there, and its dictionary beside the folder, and exits.
+// Every libFuzzer target: the program fuzz_NAME runs the unit NAME. With NIVOLT_FUZZ_SEEDS set
+// to a folder, the target writes its unit's seed inputs there, and its dictionary beside the
+// folder, and exits.
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -59,10 +61,12 @@ int write_seeds(const std::filesystem::path& folder) {
 // holds the blocks of the last few executions and makes an execution several times faster.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  unit = nivolt::fuzz::find_fuzz_unit(NIVOLT_FUZZ_UNIT);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  const std::string program = *argc > 0 ? std::filesystem::path((*argv)[0]).filename().string() : "";
+  const std::string_view prefix = "fuzz_";
+  if (program.starts_with(prefix)) unit = nivolt::fuzz::find_fuzz_unit(std::string_view(program).substr(prefix.size()));
   if (unit == nullptr) {
-    std::fprintf(stderr, "no fuzz unit named %s\n", NIVOLT_FUZZ_UNIT);
+    std::fprintf(stderr, "%s: no fuzz unit of that name (fuzz_NAME runs the unit NAME)\n", program.c_str());
     std::exit(1);
   }
   if (const char* seeds = std::getenv("NIVOLT_FUZZ_SEEDS")) std::exit(write_seeds(seeds));

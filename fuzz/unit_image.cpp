@@ -92,9 +92,12 @@ void run_image_unit(ByteView input, bool computer) {
   auto state = set_up_round(image, setup);
   if (!state) return;
   if (computer) attach_computer_players(*state);
-  state->surround = base_surround();
   play(*state, ticks, runs);
-  if (op == ImageOp::frame) compose_round_frame(*state, ticks % 2 == 1);
+  if (op == ImageOp::frame) {
+    // Only pictures use the surround.
+    state->surround = base_surround();
+    compose_round_frame(*state, ticks % 2 == 1);
+  }
 }
 
 // Headers for every operation on a few islands, one and two players, no patches.

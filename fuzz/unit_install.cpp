@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "fuzz/fuzz_input.hpp"
 #include "fuzz/units.hpp"
@@ -12,27 +17,41 @@
 #include "originals/installer.hpp"
 #include "originals/release_table.hpp"
 #include "originals/verification.hpp"
-#include "sandbox/sandbox.hpp"
-#include "util/files.hpp"
 #include "util/sha256.hpp"
 
 namespace nivolt::fuzz {
 
 namespace {
 
-const std::vector<sandbox::GameFile>& game() {
-  static const std::vector<sandbox::GameFile> files = sandbox::make_game();
+// Small stand-ins for the nine files: the verifier and the installer look at a file's name,
+// size and digest and copy its bytes, whatever they hold, so the game's own files would only
+// make every execution write and hash a few hundred kilobytes more. The shapes below still
+// give files of any size up to 64 KB more than these.
+using StandIns = std::array<Bytes, release_file_count>;  // in table order
+
+const StandIns& stand_ins() {
+  static const StandIns files = [] {
+    StandIns made;
+    for (std::size_t i = 0; i < release_file_count; ++i) {
+      const std::string text = fmt::format("{} stand-in", release_file_names[i]);
+      made[i] = Bytes(text.begin(), text.end());
+    }
+    return made;
+  }();
   return files;
 }
 
-ReleaseTable sandbox_table(bool pinned) {
-  ReleaseTable table;
-  for (std::size_t i = 0; i < release_file_count; ++i) {
-    const Bytes& bytes = game()[i].bytes;
-    table[i] = ReleaseFile{std::string(release_file_names[i]), pinned ? bytes.size() : 0,
-                           pinned ? sha256_hex(bytes) : ""};
-  }
-  return table;
+const ReleaseTable& stand_in_table(bool pinned) {
+  static const std::array<ReleaseTable, 2> tables = [] {
+    std::array<ReleaseTable, 2> made;
+    for (std::size_t i = 0; i < release_file_count; ++i) {
+      const Bytes& bytes = stand_ins()[i];
+      made[0][i] = ReleaseFile{std::string(release_file_names[i]), 0, ""};
+      made[1][i] = ReleaseFile{std::string(release_file_names[i]), bytes.size(), sha256_hex(bytes)};
+    }
+    return made;
+  }();
+  return tables[pinned ? 1 : 0];
 }
 
 // A folder of this process's own, in memory when the system offers one.
@@ -52,14 +71,21 @@ void remove_at_exit() {
   std::filesystem::remove_all(work_folder(), ignored);
 }
 
+// Writes the file plainly: the folders are this unit's own, so the program's careful writing
+// through a temporary would only add system calls to every execution.
+void put(const std::filesystem::path& path, ByteView bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 enum class Shape : std::uint8_t { absent, exact, cut, grown, patched, folder, upper_case, empty };
 constexpr int shape_count = 8;
 
-// Puts the sandbox file under its name in the shape the input asks for.
-void put_file(FuzzInput& in, const std::filesystem::path& source, const sandbox::GameFile& file) {
+// Puts the stand-in under its name in the shape the input asks for.
+void put_file(FuzzInput& in, const std::filesystem::path& source, std::string_view name, const Bytes& stand_in) {
   const auto shape = static_cast<Shape>(in.u8() % shape_count);
-  Bytes bytes = file.bytes;
-  std::filesystem::path path = source / file.name;
+  Bytes bytes = stand_in;
+  std::filesystem::path path = source / name;
   std::error_code ignored;
   switch (shape) {
     case Shape::absent:
@@ -68,7 +94,7 @@ void put_file(FuzzInput& in, const std::filesystem::path& source, const sandbox:
       std::filesystem::create_directory(path, ignored);
       return;
     case Shape::cut:
-      bytes.resize(std::min<std::size_t>(bytes.size(), in.u16()));
+      bytes.resize(in.u16() % (bytes.size() + 1));
       break;
     case Shape::grown:
       bytes.resize(bytes.size() + in.u16());
@@ -77,7 +103,7 @@ void put_file(FuzzInput& in, const std::filesystem::path& source, const sandbox:
       apply_patch(in, bytes);
       break;
     case Shape::upper_case:
-      path = source / ascii_upper(file.name);
+      path = source / ascii_upper(name);
       break;
     case Shape::empty:
       bytes.clear();
@@ -85,7 +111,7 @@ void put_file(FuzzInput& in, const std::filesystem::path& source, const sandbox:
     case Shape::exact:
       break;
   }
-  (void)write_file(path, bytes);
+  put(path, bytes);
 }
 
 }  // namespace
@@ -93,26 +119,30 @@ void put_file(FuzzInput& in, const std::filesystem::path& source, const sandbox:
 // Header: flags (bit 0 a pinned table, bit 1 an earlier install in the data folder, bit 2 the
 // data folder is a file), then for each of the nine files its shape and what the shape reads.
 void run_install(ByteView input) {
+  // The folder's name first: handlers registered later run earlier at exit, so the removal
+  // still finds the name alive.
+  const std::filesystem::path& folder = work_folder();
   static const bool registered = std::atexit(remove_at_exit) == 0;
   (void)registered;
   FuzzInput in{input};
   const std::uint8_t flags = in.u8();
-  const std::filesystem::path source = work_folder() / "source";
-  const std::filesystem::path data = work_folder() / "data";
+  const std::filesystem::path source = folder / "source";
+  const std::filesystem::path data = folder / "data";
   std::error_code ignored;
-  std::filesystem::remove_all(work_folder(), ignored);
+  std::filesystem::remove_all(folder, ignored);
   std::filesystem::create_directories(source, ignored);
-  for (const sandbox::GameFile& file : game()) put_file(in, source, file);
+  for (std::size_t i = 0; i < release_file_count; ++i) put_file(in, source, release_file_names[i], stand_ins()[i]);
 
-  const ReleaseTable table = sandbox_table(in.flag(flags, 0));
+  const ReleaseTable& table = stand_in_table(in.flag(flags, 0));
   if (in.flag(flags, 2)) {
-    (void)write_file(data, std::string_view("not a folder"));
+    std::ofstream(data) << "not a folder";
   } else if (in.flag(flags, 1)) {
     std::filesystem::create_directories(data, ignored);
-    for (const sandbox::GameFile& file : game()) (void)write_file(data / file.name, file.bytes);
+    for (std::size_t i = 0; i < release_file_count; ++i) put(data / release_file_names[i], stand_ins()[i]);
   }
   (void)verify_originals(source, table);
-  if (install_originals(source, data, table)) (void)verify_originals(data, table);
+  // What the installer has put in place, the verifier must take.
+  if (install_originals(source, data, table) && !verify_originals(data, table)) std::abort();
 }
 
 std::vector<Bytes> install_seeds() {
