@@ -17,6 +17,7 @@
 #include "render/picture_file.hpp"
 #include "render/round_frame.hpp"
 #include "util/files.hpp"
+#include "util/text_buffer.hpp"
 #include "util/utf8_path.hpp"
 
 namespace nivolt {
@@ -52,6 +53,7 @@ struct OutputFolder {
 struct TickOutputs {
   const RunnerRequest& request;
   std::string csv;
+  std::optional<TextBuffer> csv_rows;  // gathers rows for `csv`; flushed before it is written
   std::string state_lines;
   std::uint64_t state_line_count = 0;
   std::optional<OutputFolder> snapshots;
@@ -61,8 +63,13 @@ struct TickOutputs {
   explicit TickOutputs(const RunnerRequest& request_in) : request(request_in) {
     if (request.demo_ds) snapshots = OutputFolder{*request.demo_ds};
     if (shooting()) pictures = OutputFolder{request.shot_every->path};
-    if (request.trace) csv = trace_csv_header;
+    if (request.trace) {
+      csv = trace_csv_header;
+      csv_rows.emplace(csv);
+    }
   }
+  TickOutputs(const TickOutputs&) = delete;
+  TickOutputs& operator=(const TickOutputs&) = delete;
 
   bool shooting() const { return request.shot_every && request.shot_every->ticks != 0; }
 };
@@ -104,10 +111,10 @@ Status record_tick(const RoundState& state, TickOutputs& outputs, std::uint64_t 
   const RunnerRequest& request = outputs.request;
   if (request.sound_dump) write_speaker_trace(*request.sound_dump, tick, state.speaker);
   if (request.state_every && every(tick, request.state_every->ticks)) {
-    outputs.state_lines += state_line(state);
+    append_state_line(outputs.state_lines, state);
     ++outputs.state_line_count;
   }
-  if (request.trace) append_trace_row(outputs.csv, state, tick, frame_done);
+  if (outputs.csv_rows) append_trace_row(*outputs.csv_rows, state, tick, frame_done);
   if (outputs.snapshots && frame_done) {
     if (auto written = write_snapshot(state, *outputs.snapshots); !written) return written;
     ++outputs.written;
@@ -177,6 +184,7 @@ Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks
     if (auto written = write_tick_picture(state, *outputs.pictures, ticks, request); !written) return written;
   }
   if (request.trace) {
+    outputs.csv_rows->flush();
     if (auto written = write_file(*request.trace, outputs.csv); !written) return written;
     lines.push_back(fmt::format("wrote {}", request.trace->string()));
   }

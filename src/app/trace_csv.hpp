@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/round_state.hpp"
+#include "util/text_buffer.hpp"
 
 namespace nivolt {
 
@@ -18,5 +19,6 @@ inline constexpr std::string_view trace_csv_header =
 
 // Appends the row of tick `tick` (the round as it stands after that tick), newline included.
 void append_trace_row(std::string& csv, const RoundState& state, std::uint64_t tick, bool frame_done);
+void append_trace_row(TextBuffer& csv, const RoundState& state, std::uint64_t tick, bool frame_done);
 
 }  // namespace nivolt
