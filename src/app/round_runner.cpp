@@ -53,7 +53,7 @@ struct OutputFolder {
 struct TickOutputs {
   const RunnerRequest& request;
   std::string csv;
-  std::optional<TextBuffer> csv_rows;  // gathers rows for `csv`; flushed before it is written
+  std::optional<TraceRows> csv_rows;  // gathers rows for `csv`; flushed before it is written
   std::string state_lines;
   std::uint64_t state_line_count = 0;
   std::optional<OutputFolder> snapshots;
@@ -184,7 +184,7 @@ Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks
     if (auto written = write_tick_picture(state, *outputs.pictures, ticks, request); !written) return written;
   }
   if (request.trace) {
-    outputs.csv_rows->flush();
+    outputs.csv_rows->out.flush();
     if (auto written = write_file(*request.trace, outputs.csv); !written) return written;
     lines.push_back(fmt::format("wrote {}", request.trace->string()));
   }

@@ -71,12 +71,13 @@ void write_hatch(TextBuffer& out, const HatchRecord& hatch) {
 
 bool is_hazard(std::uint8_t code) { return code == ice_patch || code == hole || code == icicle; }
 
-// Whether any of the bytes is a hazard, looked at all together so the compiler can do it in a
-// few vector steps: most of the map holds none.
+// Whether any of the bytes is a hazard, looked at all together (no early exit, no bool
+// accumulator) so the compiler does it in a few vector steps: most rows hold none.
 bool holds_hazard(ByteView codes) {
-  bool any = false;
-  for (const std::uint8_t code : codes) any |= is_hazard(code);
-  return any;
+  unsigned any = 0;
+  for (const std::uint8_t code : codes)
+    any |= unsigned{code == ice_patch} | unsigned{code == hole} | unsigned{code == icicle};
+  return any != 0;
 }
 
 // Plain ice patches, holes and icicles: a hidden bit or a trap mark keeps a byte out.
