@@ -132,8 +132,8 @@ Status play_ticks(RoundState& state, std::span<const InputRun> inputs, std::uint
   InputCursor cursor{inputs};
   for (std::uint64_t played = 0; played < ticks; ++played) {
     const std::uint64_t tick = played + 1;
-    const std::optional<TickKeys> listed = cursor.next();
-    const TickKeys keys = request.retreat ? retreat_keys(state, retreating, tick) : listed.value_or(TickKeys{});
+    const TickKeys* listed = cursor.next();
+    const TickKeys keys = request.retreat ? retreat_keys(state, retreating, tick) : listed ? *listed : TickKeys{};
     const bool frame_done = nivolt::tick(state, keys);
     if (auto recorded = record_tick(state, outputs, tick, frame_done); !recorded)
       return std::unexpected(recorded.error());

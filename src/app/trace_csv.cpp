@@ -18,36 +18,47 @@ void field(TextBuffer& row, WholeNumber auto value) {
 
 std::int64_t carried_code(std::uint16_t carried) { return carried == empty_hand ? -1 : carried; }
 
-VantorColumns vantor_columns(const VantorState& vantor) {
-  return {.screen = vantor.screen,
-          .x = to_units(vantor.x),
-          .y = to_units(vantor.y),
-          .map_x = vantor.map_x,
-          .dir = vantor.dir,
-          .walk_frame = vantor.walk_frame,
-          .walk_step = vantor.walk_step,
-          .blank = vantor.blank,
-          .carried = carried_code(vantor.carried),
-          .kit = vantor.kit,
-          .frozen = vantor.frozen,
-          .anim = vantor.anim || vantor.raised};
+// The columns are filled in place, field by field: this runs every tick, and building a
+// fresh record to copy over costs more than the comparison it feeds.
+void fill_vantor(VantorColumns& columns, const VantorState& vantor) {
+  columns.screen = vantor.screen;
+  columns.x = to_units(vantor.x);
+  columns.y = to_units(vantor.y);
+  columns.map_x = vantor.map_x;
+  columns.dir = vantor.dir;
+  columns.walk_frame = vantor.walk_frame;
+  columns.walk_step = vantor.walk_step;
+  columns.blank = vantor.blank;
+  columns.carried = carried_code(vantor.carried);
+  columns.kit = vantor.kit;
+  columns.frozen = vantor.frozen;
+  columns.anim = vantor.anim || vantor.raised;
 }
 
 // The computer player driving `vantor` as the trace shows it: its last decision, or before the
 // first one the state it was attached with (it has looked at no cell yet); none without one.
-std::optional<ComputerReport> computer_shown(const RoundState& state, std::size_t vantor) {
-  if (state.computer_reports[vantor]) return state.computer_reports[vantor];
+void fill_computer(ComputerColumns& columns, const RoundState& state, std::size_t vantor) {
+  columns.keys = state.computer_keys[vantor];
+  if (state.computer_reports[vantor]) {
+    columns.report = state.computer_reports[vantor];
+    return;
+  }
   const CpuPlayer* cpu = state.computer_wanted[vantor] ? attached_cpu_player(state, vantor) : nullptr;
-  if (!cpu) return std::nullopt;
+  if (!cpu) {
+    columns.report.reset();
+    return;
+  }
   ComputerReport attached{.action = cpu->action, .slot = cpu->slot, .cell = 0};
   std::ranges::copy(cpu->intents, attached.intents.begin());
-  return attached;
+  columns.report = attached;
 }
 
-RowTail row_tail(const RoundState& state) {
-  RowTail tail{.vantors = {vantor_columns(state.vantors[0]), vantor_columns(state.vantors[1])}, .mask = state.mask};
-  for (std::size_t k = 0; k < 2; ++k) tail.computers[k] = {computer_shown(state, k), state.computer_keys[k]};
-  return tail;
+void fill_tail(RowTail& tail, const RoundState& state) {
+  for (std::size_t k = 0; k < 2; ++k) {
+    fill_vantor(tail.vantors[k], state.vantors[k]);
+    fill_computer(tail.computers[k], state, k);
+  }
+  tail.mask = state.mask;
 }
 
 void put_position(TextBuffer& row, const VantorColumns& vantor) {
@@ -115,13 +126,13 @@ void append_trace_row(TraceRows& rows, const RoundState& state, std::uint64_t ti
   row.letter(',');
   row.number(state.game_frame);
   row.text(frame_done ? ",1," : ",0,");
-  RowTail tail = row_tail(state);
-  if (tail != rows.shown) {
+  fill_tail(rows.latest, state);
+  if (rows.shown != rows.latest) {
     rows.shown_text.clear();
     TextBuffer text(rows.shown_text);
-    put_tail(text, tail);
+    put_tail(text, rows.latest);
     text.flush();
-    rows.shown = std::move(tail);
+    rows.shown = rows.latest;
   }
   row.text(rows.shown_text);
 }

@@ -57,7 +57,8 @@ struct RowTail {
 // first three columns, so the text of that part is kept and used again while it stays the same.
 struct TraceRows {
   TextBuffer out;
-  std::optional<RowTail> shown;
+  RowTail latest;                // this tick's
+  std::optional<RowTail> shown;  // the one `shown_text` was written from
   std::string shown_text;
 
   explicit TraceRows(std::string& csv) : out(csv) {}

@@ -100,11 +100,15 @@ TEST(ParseScript, ReadsTheFileOrNamesIt) {
 TEST(InputCursor, WalksTheRunsTickByTick) {
   const InputRuns runs = {{held({key_up}), 2}, {held({}), 0}, {held({p2 + key_fire}), 1}};
   InputCursor cursor{runs};
-  EXPECT_EQ(cursor.next(), held({key_up}));
-  EXPECT_EQ(cursor.next(), held({key_up}));
-  EXPECT_EQ(cursor.next(), held({p2 + key_fire})) << "an empty run is skipped";
-  EXPECT_EQ(cursor.next(), std::nullopt);
-  EXPECT_EQ(cursor.next(), std::nullopt);
+  const auto next = [&]() -> std::optional<TickKeys> {
+    const TickKeys* keys = cursor.next();
+    return keys ? std::optional(*keys) : std::nullopt;
+  };
+  EXPECT_EQ(next(), held({key_up}));
+  EXPECT_EQ(next(), held({key_up}));
+  EXPECT_EQ(next(), held({p2 + key_fire})) << "an empty run is skipped";
+  EXPECT_EQ(next(), std::nullopt);
+  EXPECT_EQ(next(), std::nullopt);
 }
 
 // A line may ask for more ticks than could ever be stored one by one.
