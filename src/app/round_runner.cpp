@@ -14,6 +14,7 @@
 #include "cpu/attach.hpp"
 #include "engine/round.hpp"
 #include "engine/state_line.hpp"
+#include "render/bmp.hpp"
 #include "render/picture_file.hpp"
 #include "render/round_frame.hpp"
 #include "util/files.hpp"
@@ -49,6 +50,15 @@ struct OutputFolder {
   }
 };
 
+// The pictures of a --shot-every series. The ticks between two game frames mostly draw what the
+// tick before drew; the file built for that frame is then written again as it is.
+struct PictureSeries {
+  OutputFolder folder;
+  PictureFormat format = PictureFormat::bmp;
+  std::optional<Frame> drawn;  // the frame `file` was built from
+  Bytes file;
+};
+
 // What the ticks write as they go, and the buffers written whole at the end.
 struct TickOutputs {
   const RunnerRequest& request;
@@ -57,12 +67,16 @@ struct TickOutputs {
   std::string state_lines;
   std::uint64_t state_line_count = 0;
   std::optional<OutputFolder> snapshots;
-  std::optional<OutputFolder> pictures;
+  std::optional<PictureSeries> pictures;
   std::uint64_t written = 0;  // snapshots and pictures, for the summary
 
   explicit TickOutputs(const RunnerRequest& request_in) : request(request_in) {
     if (request.demo_ds) snapshots = OutputFolder{*request.demo_ds};
-    if (shooting()) pictures = OutputFolder{request.shot_every->path};
+    if (shooting()) {
+      pictures.emplace();
+      pictures->folder.path = request.shot_every->path;
+      pictures->format = request.shot_every_format;
+    }
     if (request.trace) {
       csv = trace_csv_header;
       csv_rows.emplace(csv);
@@ -100,10 +114,23 @@ Status write_snapshot(const RoundState& state, OutputFolder& folder) {
                     slice(state.objects, snapshot_start, snapshot_length));
 }
 
-Status write_tick_picture(const RoundState& state, OutputFolder& folder, std::uint64_t tick,
-                          const RunnerRequest& request) {
-  if (auto made = folder.ensure(); !made) return made;
-  return write_round_picture(state, trace_frame_path(folder.path, tick, request.shot_every_format), request.marker);
+Status write_tick_picture(const RoundState& state, PictureSeries& series, std::uint64_t tick, bool markers) {
+  if (auto made = series.folder.ensure(); !made) return made;
+  const std::filesystem::path path = trace_frame_path(series.folder.path, tick, series.format);
+  const Frame frame = compose_round_frame(state, markers);
+  if (series.drawn != frame) {
+    series.drawn.reset();
+    if (series.format == PictureFormat::bmp) {
+      series.file.resize(bmp_file_bytes);
+      fill_bmp(std::span<std::uint8_t, bmp_file_bytes>(series.file.data(), bmp_file_bytes), frame, palette_1);
+    } else {
+      auto file = build_picture(series.format, frame, palette_1);
+      if (!file) return std::unexpected(path.string() + ": " + file.error());
+      series.file = std::move(*file);
+    }
+    series.drawn = frame;
+  }
+  return write_file(path, series.file);
 }
 
 // Steps c to g of one tick, after the round has advanced.
@@ -120,7 +147,7 @@ Status record_tick(const RoundState& state, TickOutputs& outputs, std::uint64_t 
     ++outputs.written;
   }
   if (outputs.pictures && every(tick, request.shot_every->ticks)) {
-    if (auto written = write_tick_picture(state, *outputs.pictures, tick, request); !written) return written;
+    if (auto written = write_tick_picture(state, *outputs.pictures, tick, request.marker); !written) return written;
     ++outputs.written;
   }
   return {};
@@ -181,7 +208,7 @@ std::string summary_line(const RoundState& state, std::uint64_t written, bool en
 Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks, std::vector<std::string>& lines) {
   const RunnerRequest& request = outputs.request;
   if (outputs.pictures) {
-    if (auto written = write_tick_picture(state, *outputs.pictures, ticks, request); !written) return written;
+    if (auto written = write_tick_picture(state, *outputs.pictures, ticks, request.marker); !written) return written;
   }
   if (request.trace) {
     outputs.csv_rows->out.flush();
