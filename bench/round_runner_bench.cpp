@@ -37,7 +37,21 @@ nivolt::RoundSetup computer_round() {
   return setup;
 }
 
-void count_game_time(benchmark::State& bench) {
+// Plays the round once per iteration, after `before_each` (not timed), and counts game time.
+template <typename Untimed>
+void play_rounds(benchmark::State& bench, const nivolt::RunnerInput& input, const nivolt::RunnerRequest& request,
+                 Untimed before_each) {
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    before_each();
+    bench.ResumeTiming();
+    auto lines = nivolt::run_round(input, request);
+    if (!lines) {
+      bench.SkipWithError(lines.error().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
   const double game_seconds = static_cast<double>(round_ticks) / ticks_per_second;
   bench.counters["realtime_x"] =
       benchmark::Counter(game_seconds * static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
@@ -54,16 +68,7 @@ void BM_RunnerWholeRoundWithTraceAndStates(benchmark::State& bench) {
   request.trace = folder / "t.csv";
   request.end_suffix = true;
   const nivolt::RunnerInput input{.executable = image, .setup = setup, .inputs = inputs, .surround = {}};
-
-  for (auto _ : bench) {
-    auto lines = nivolt::run_round(input, request);
-    if (!lines) {
-      bench.SkipWithError(lines.error().c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(lines);
-  }
-  count_game_time(bench);
+  play_rounds(bench, input, request, [] {});
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_RunnerWholeRoundWithTraceAndStates)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -82,19 +87,7 @@ void BM_RunnerWholeRoundPictureEveryTick(benchmark::State& bench) {
                                   .setup = setup,
                                   .inputs = inputs,
                                   .surround = nivolt::surround_from_picture(nivolt::sandbox::make_play_screen())};
-
-  for (auto _ : bench) {
-    bench.PauseTiming();
-    std::filesystem::remove_all(request.shot_every->path);
-    bench.ResumeTiming();
-    auto lines = nivolt::run_round(input, request);
-    if (!lines) {
-      bench.SkipWithError(lines.error().c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(lines);
-  }
-  count_game_time(bench);
+  play_rounds(bench, input, request, [&] { std::filesystem::remove_all(request.shot_every->path); });
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_RunnerWholeRoundPictureEveryTick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -55,6 +55,7 @@ struct RowTail {
 
 // The rows of a run, one tick after another. Most ticks change nothing a row shows past its
 // first three columns, so the text of that part is kept and used again while it stays the same.
+// The last rows reach the string only when `out` is flushed (or the rows are destroyed).
 struct TraceRows {
   TextBuffer out;
   RowTail latest;                // this tick's
