@@ -1,7 +1,8 @@
-// A whole sandbox round through the headless round runner, as a developer trace run asks for it:
-// five minutes on the clock at the default pace (78,000 ticks), both vantors played by the
-// computer, a JSON state line every game frame and the CSV trace written to a file.
-// "realtime_x" is how many times faster than the game's own 240 ticks a second the run goes.
+// A whole sandbox round through the headless round runner, as developer runs ask for it: five
+// minutes on the clock at the default pace (78,000 ticks), both vantors played by the computer.
+// One run writes a JSON state line every game frame and the CSV trace; the other writes a
+// picture of every tick into a folder (78,000 BMP files). "realtime_x" is how many times faster
+// than the game's own 240 ticks a second the run goes.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/round_runner.hpp"
+#include "render/surround.hpp"
 #include "sandbox/sandbox.hpp"
 
 namespace {
@@ -25,23 +27,24 @@ std::filesystem::path scratch_folder() {
   return pattern;
 }
 
-void BM_RunnerWholeRoundWithTraceAndStates(benchmark::State& bench) {
-  const nivolt::Bytes image = nivolt::sandbox::make_vantor_exe();
-  const std::filesystem::path folder = scratch_folder();
+nivolt::RoundSetup computer_round() {
   nivolt::RoundSetup setup;
   setup.island = 0;
   setup.players = 2;
   setup.clock = 300;
   setup.cpu1 = true;
   setup.cpu2 = true;
-  const nivolt::InputRuns inputs = nivolt::no_input(round_ticks);
-  nivolt::RunnerRequest request;
-  request.state_every = nivolt::EveryTicks{26, folder / "s.jsonl"};
-  request.trace = folder / "t.csv";
-  request.end_suffix = true;
-  const nivolt::RunnerInput input{.executable = image, .setup = setup, .inputs = inputs, .surround = {}};
+  return setup;
+}
 
+// Plays the round once per iteration, after `before_each` (not timed), and counts game time.
+template <typename Untimed>
+void play_rounds(benchmark::State& bench, const nivolt::RunnerInput& input, const nivolt::RunnerRequest& request,
+                 Untimed before_each) {
   for (auto _ : bench) {
+    bench.PauseTiming();
+    before_each();
+    bench.ResumeTiming();
     auto lines = nivolt::run_round(input, request);
     if (!lines) {
       bench.SkipWithError(lines.error().c_str());
@@ -53,8 +56,40 @@ void BM_RunnerWholeRoundWithTraceAndStates(benchmark::State& bench) {
   bench.counters["realtime_x"] =
       benchmark::Counter(game_seconds * static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
   bench.SetItemsProcessed(static_cast<std::int64_t>(bench.iterations() * round_ticks));
+}
+
+void BM_RunnerWholeRoundWithTraceAndStates(benchmark::State& bench) {
+  const nivolt::Bytes image = nivolt::sandbox::make_vantor_exe();
+  const std::filesystem::path folder = scratch_folder();
+  const nivolt::RoundSetup setup = computer_round();
+  const nivolt::InputRuns inputs = nivolt::no_input(round_ticks);
+  nivolt::RunnerRequest request;
+  request.state_every = nivolt::EveryTicks{26, folder / "s.jsonl"};
+  request.trace = folder / "t.csv";
+  request.end_suffix = true;
+  const nivolt::RunnerInput input{.executable = image, .setup = setup, .inputs = inputs, .surround = {}};
+  play_rounds(bench, input, request, [] {});
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_RunnerWholeRoundWithTraceAndStates)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every run starts on an empty folder, as a fresh picture series does; clearing out the last
+// run's 78,000 files is not timed.
+void BM_RunnerWholeRoundPictureEveryTick(benchmark::State& bench) {
+  const nivolt::Bytes image = nivolt::sandbox::make_vantor_exe();
+  const std::filesystem::path folder = scratch_folder();
+  const nivolt::RoundSetup setup = computer_round();
+  const nivolt::InputRuns inputs = nivolt::no_input(round_ticks);
+  nivolt::RunnerRequest request;
+  request.shot_every = nivolt::EveryTicks{1, folder / "pictures"};
+  request.end_suffix = true;
+  const nivolt::RunnerInput input{.executable = image,
+                                  .setup = setup,
+                                  .inputs = inputs,
+                                  .surround = nivolt::surround_from_picture(nivolt::sandbox::make_play_screen())};
+  play_rounds(bench, input, request, [&] { std::filesystem::remove_all(request.shot_every->path); });
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RunnerWholeRoundPictureEveryTick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

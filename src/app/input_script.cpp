@@ -11,14 +11,14 @@
 
 namespace nivolt {
 
-std::optional<TickKeys> InputCursor::next() {
+const TickKeys* InputCursor::next() {
   while (run < runs.size() && taken >= runs[run].ticks) {
     ++run;
     taken = 0;
   }
-  if (run >= runs.size()) return std::nullopt;
+  if (run >= runs.size()) return nullptr;
   ++taken;
-  return runs[run].keys;
+  return &runs[run].keys;
 }
 
 std::uint64_t total_ticks(std::span<const InputRun> runs) {

@@ -30,8 +30,8 @@ struct InputCursor {
   std::size_t run = 0;
   std::uint64_t taken = 0;  // ticks already handed out from runs[run]
 
-  // The next tick's keys, or nothing once every run is used up.
-  std::optional<TickKeys> next();
+  // The next tick's keys (inside the runs), or null once every run is used up.
+  const TickKeys* next();
 };
 
 // The number of ticks the runs hold, saturating at the largest u64 value.

@@ -132,7 +132,7 @@ std::expected<ReplayOutcome, ReplayFailure> replay_recording(std::string_view te
   InputCursor cursor{*inputs};
   auto checkpoint = header->checkpoints.begin();
   std::uint64_t played = 0;
-  while (const auto keys = cursor.next()) {
+  while (const TickKeys* keys = cursor.next()) {
     tick_round_scene(**scene, held_bytes(*keys));
     ++played;
     if (checkpoint == header->checkpoints.end() || checkpoint->tick != played) continue;

@@ -14,9 +14,11 @@
 #include "cpu/attach.hpp"
 #include "engine/round.hpp"
 #include "engine/state_line.hpp"
+#include "render/bmp.hpp"
 #include "render/picture_file.hpp"
 #include "render/round_frame.hpp"
 #include "util/files.hpp"
+#include "util/text_buffer.hpp"
 #include "util/utf8_path.hpp"
 
 namespace nivolt {
@@ -48,21 +50,40 @@ struct OutputFolder {
   }
 };
 
+// The pictures of a --shot-every series. The ticks between two game frames mostly draw what the
+// tick before drew; the file built for that frame is then written again as it is.
+struct PictureSeries {
+  OutputFolder folder;
+  PictureFormat format = PictureFormat::bmp;
+  std::optional<Frame> drawn;  // the frame `file` was built from
+  Bytes file;
+};
+
 // What the ticks write as they go, and the buffers written whole at the end.
 struct TickOutputs {
   const RunnerRequest& request;
   std::string csv;
+  std::optional<TraceRows> csv_rows;  // gathers rows for `csv`; flushed before it is written
   std::string state_lines;
   std::uint64_t state_line_count = 0;
   std::optional<OutputFolder> snapshots;
-  std::optional<OutputFolder> pictures;
+  std::optional<PictureSeries> pictures;
   std::uint64_t written = 0;  // snapshots and pictures, for the summary
 
   explicit TickOutputs(const RunnerRequest& request_in) : request(request_in) {
     if (request.demo_ds) snapshots = OutputFolder{*request.demo_ds};
-    if (shooting()) pictures = OutputFolder{request.shot_every->path};
-    if (request.trace) csv = trace_csv_header;
+    if (shooting()) {
+      pictures.emplace();
+      pictures->folder.path = request.shot_every->path;
+      pictures->format = request.shot_every_format;
+    }
+    if (request.trace) {
+      csv = trace_csv_header;
+      csv_rows.emplace(csv);
+    }
   }
+  TickOutputs(const TickOutputs&) = delete;
+  TickOutputs& operator=(const TickOutputs&) = delete;
 
   bool shooting() const { return request.shot_every && request.shot_every->ticks != 0; }
 };
@@ -93,10 +114,23 @@ Status write_snapshot(const RoundState& state, OutputFolder& folder) {
                     slice(state.objects, snapshot_start, snapshot_length));
 }
 
-Status write_tick_picture(const RoundState& state, OutputFolder& folder, std::uint64_t tick,
-                          const RunnerRequest& request) {
-  if (auto made = folder.ensure(); !made) return made;
-  return write_round_picture(state, trace_frame_path(folder.path, tick, request.shot_every_format), request.marker);
+Status write_tick_picture(const RoundState& state, PictureSeries& series, std::uint64_t tick, bool markers) {
+  if (auto made = series.folder.ensure(); !made) return made;
+  const std::filesystem::path path = trace_frame_path(series.folder.path, tick, series.format);
+  const Frame frame = compose_round_frame(state, markers);
+  if (series.drawn != frame) {
+    series.drawn.reset();
+    if (series.format == PictureFormat::bmp) {
+      series.file.resize(bmp_file_bytes);
+      fill_bmp(std::span<std::uint8_t, bmp_file_bytes>(series.file.data(), bmp_file_bytes), frame, palette_1);
+    } else {
+      auto file = build_picture(series.format, frame, palette_1);
+      if (!file) return std::unexpected(path.string() + ": " + file.error());
+      series.file = std::move(*file);
+    }
+    series.drawn = frame;
+  }
+  return write_file(path, series.file);
 }
 
 // Steps c to g of one tick, after the round has advanced.
@@ -104,16 +138,16 @@ Status record_tick(const RoundState& state, TickOutputs& outputs, std::uint64_t 
   const RunnerRequest& request = outputs.request;
   if (request.sound_dump) write_speaker_trace(*request.sound_dump, tick, state.speaker);
   if (request.state_every && every(tick, request.state_every->ticks)) {
-    outputs.state_lines += state_line(state);
+    append_state_line(outputs.state_lines, state);
     ++outputs.state_line_count;
   }
-  if (request.trace) append_trace_row(outputs.csv, state, tick, frame_done);
+  if (outputs.csv_rows) append_trace_row(*outputs.csv_rows, state, tick, frame_done);
   if (outputs.snapshots && frame_done) {
     if (auto written = write_snapshot(state, *outputs.snapshots); !written) return written;
     ++outputs.written;
   }
   if (outputs.pictures && every(tick, request.shot_every->ticks)) {
-    if (auto written = write_tick_picture(state, *outputs.pictures, tick, request); !written) return written;
+    if (auto written = write_tick_picture(state, *outputs.pictures, tick, request.marker); !written) return written;
     ++outputs.written;
   }
   return {};
@@ -125,8 +159,8 @@ Status play_ticks(RoundState& state, std::span<const InputRun> inputs, std::uint
   InputCursor cursor{inputs};
   for (std::uint64_t played = 0; played < ticks; ++played) {
     const std::uint64_t tick = played + 1;
-    const std::optional<TickKeys> listed = cursor.next();
-    const TickKeys keys = request.retreat ? retreat_keys(state, retreating, tick) : listed.value_or(TickKeys{});
+    const TickKeys* listed = cursor.next();
+    const TickKeys keys = request.retreat ? retreat_keys(state, retreating, tick) : listed ? *listed : TickKeys{};
     const bool frame_done = nivolt::tick(state, keys);
     if (auto recorded = record_tick(state, outputs, tick, frame_done); !recorded)
       return std::unexpected(recorded.error());
@@ -174,9 +208,10 @@ std::string summary_line(const RoundState& state, std::uint64_t written, bool en
 Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks, std::vector<std::string>& lines) {
   const RunnerRequest& request = outputs.request;
   if (outputs.pictures) {
-    if (auto written = write_tick_picture(state, *outputs.pictures, ticks, request); !written) return written;
+    if (auto written = write_tick_picture(state, *outputs.pictures, ticks, request.marker); !written) return written;
   }
   if (request.trace) {
+    outputs.csv_rows->out.flush();
     if (auto written = write_file(*request.trace, outputs.csv); !written) return written;
     lines.push_back(fmt::format("wrote {}", request.trace->string()));
   }

@@ -1,16 +1,13 @@
 #include "engine/state_line.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
-
-#include <fmt/format.h>
-#include <fmt/ranges.h>
+#include <string_view>
 
 #include "engine/items.hpp"
 #include "engine/trap_panel.hpp"
+#include "util/text_buffer.hpp"
 
 namespace nivolt {
 
@@ -42,43 +39,76 @@ const char* seq_name(HatchSeq seq) {
 // An empty hand prints as -1, any other code as the word it is.
 std::int32_t hand_value(std::uint16_t carried) { return carried == empty_hand ? -1 : carried; }
 
-using Out = std::back_insert_iterator<std::string>;
+// `before` (the key with its punctuation), then the value.
+void put(TextBuffer& out, std::string_view before, WholeNumber auto value) {
+  out.text(before);
+  out.number(value);
+}
+void put(TextBuffer& out, std::string_view before, bool value) {
+  out.text(before);
+  out.boolean(value);
+}
+void put_name(TextBuffer& out, std::string_view before, std::string_view name) {
+  out.text(before);
+  out.text(name);
+  out.letter('"');
+}
 
-void write_hatch(Out out, const HatchRecord& hatch) {
+void write_hatch(TextBuffer& out, const HatchRecord& hatch) {
   const std::int64_t addr = hatch.addr ? std::int64_t{*hatch.addr} : -1;
   const std::int64_t other = hatch.other ? static_cast<std::int64_t>(*hatch.other) : -1;
-  fmt::format_to(out,
-                 "{{\"armed\":{},\"addr\":{},\"seq\":\"{}\",\"vantor\":{},\"frames\":{},\"bear_frames\":{},"
-                 "\"bear\":{},\"saved\":{},\"other\":{}}}",
-                 hatch.armed, addr, seq_name(hatch.seq), hatch.vantor, hatch.frames, hatch.bear_frames, hatch.bear,
-                 unsigned{hatch.saved}, other);
+  put(out, "{\"armed\":", hatch.armed);
+  put(out, ",\"addr\":", addr);
+  put_name(out, ",\"seq\":\"", seq_name(hatch.seq));
+  put(out, ",\"vantor\":", hatch.vantor);
+  put(out, ",\"frames\":", hatch.frames);
+  put(out, ",\"bear_frames\":", hatch.bear_frames);
+  put(out, ",\"bear\":", hatch.bear);
+  put(out, ",\"saved\":", unsigned{hatch.saved});
+  put(out, ",\"other\":", other);
+  out.letter('}');
+}
+
+bool is_hazard(std::uint8_t code) { return code == ice_patch || code == hole || code == icicle; }
+
+// Whether any of the bytes is a hazard, looked at all together (no early exit, no bool
+// accumulator) so the compiler does it in a few vector steps: most rows hold none.
+bool holds_hazard(ByteView codes) {
+  unsigned any = 0;
+  for (const std::uint8_t code : codes)
+    any |= unsigned{code == ice_patch} | unsigned{code == hole} | unsigned{code == icicle};
+  return any != 0;
 }
 
 // Plain ice patches, holes and icicles: a hidden bit or a trap mark keeps a byte out.
-void write_hazards(Out out, ByteView live) {
-  *out++ = '[';
+void write_hazards(TextBuffer& out, ByteView live) {
+  out.letter('[');
   bool first = true;
   for (std::size_t k = 0; k < hazard_blocks.size(); ++k) {
     const std::size_t first_row = k == hazard_blocks.size() - 1 ? 1 : 0;
     for (std::size_t row = first_row; row < band_rows; ++row) {
       // A row cut short by the segment's end lists only the entries inside it.
       const ByteView codes = slice(live, hazard_blocks[k] + band_row_entries * row, band_row_entries);
+      if (!holds_hazard(codes)) continue;
       for (std::size_t entry = 0; entry < codes.size(); ++entry) {
         const std::uint8_t code = codes[entry];
-        if (code != ice_patch && code != hole && code != icicle) continue;
-        if (!first) *out++ = ',';
+        if (!is_hazard(code)) continue;
+        if (!first) out.letter(',');
         first = false;
-        fmt::format_to(out, "{{\"band\":{},\"row\":{},\"entry\":{},\"code\":{},\"x\":{}}}", 2 * k, row, entry,
-                       unsigned{code}, 2 * entry);
+        put(out, "{\"band\":", 2 * k);
+        put(out, ",\"row\":", row);
+        put(out, ",\"entry\":", entry);
+        put(out, ",\"code\":", unsigned{code});
+        put(out, ",\"x\":", 2 * entry);
+        out.letter('}');
       }
     }
   }
-  *out++ = ']';
+  out.letter(']');
 }
 
-void write_vantor(Out out, const RoundState& state, std::size_t index) {
+void write_vantor(TextBuffer& out, const RoundState& state, std::size_t index) {
   const VantorState& v = state.vantors[index];
-  const auto& t = v.trail;
   const auto cells = kit_cells(state, index);
   const std::size_t map_col = column_of(state.objects, to_units(v.x)) & ~std::size_t{1};
   const std::int64_t anim_state = v.anim ? std::int64_t{v.anim->state} : -1;
@@ -86,55 +116,105 @@ void write_vantor(Out out, const RoundState& state, std::size_t index) {
   const std::int64_t anim_cell = v.anim && v.anim->cell ? std::int64_t{*v.anim->cell} : -1;
   const Ball ball = v.ball.value_or(Ball{});
 
-  fmt::format_to(out,
-                 "{{\"x\":{},\"y\":{},\"screen\":{},\"map_x\":{},\"dir\":{},\"walk_frame\":{},\"walk_step\":{},"
-                 "\"pose_set\":{},\"mirror\":{},\"blank\":{},\"visitor\":{},\"carried\":{},\"carried_name\":\"{}\","
-                 "\"kit\":{},\"dynamite\":{},\"briefcase_owned\":{},\"trap_open\":{},\"trap_cursor\":{},"
-                 "\"trap_slot\":\"{}\",\"action_state\":{},\"map_open\":{},\"map_sign\":{},\"map_cell\":{},"
-                 "\"map_col\":{},",
-                 to_units(v.x), to_units(v.y), v.screen, v.map_x, v.dir, v.walk_frame, v.walk_step, v.pose_set,
-                 v.mirror, v.blank, v.blank, hand_value(v.carried), item_name(v.carried), v.kit, v.dynamite,
-                 v.briefcase_owned, v.trap_open, v.trap_cursor, trap_slot_name(v.trap_cursor), v.action_state,
-                 v.map_open, v.map_sign, current_map_cell(state, index), map_col);
-  fmt::format_to(out,
-                 "\"trail\":[{}, {}, {}, {}, {}],\"kit_blink\":{},\"kit_cells\":[{:d},{:d},{:d}],\"blocked\":{},"
-                 "\"raised\":{},\"pose_state\":{},\"clip\":{},\"launched\":{},\"out_of_round\":{},"
-                 "\"anim_state\":{},\"anim_frame\":{},\"anim_cell\":{},\"icicle_latch\":{},\"icicle_hit\":{},"
-                 "\"ball\":{{\"flying\":{},\"row\":{},\"col\":{},\"vx\":{}}},\"heat\":{},\"sink\":{},"
-                 "\"terrain_t\":{},\"base_t\":{},\"frozen\":{}}}",
-                 t[0], t[1], t[2], t[3], t[4], v.kit_blink, cells[0], cells[1], cells[2], v.blocked, v.raised,
-                 v.pose_state, v.clip, v.launched, v.out_of_round, anim_state, anim_frame, anim_cell, v.icicle_latch,
-                 v.icicle_hit, ball.flying, ball.row, ball.col, ball.vx, v.heat, v.clip, v.terrain_t, v.base_t,
-                 v.frozen);
+  put(out, "{\"x\":", to_units(v.x));
+  put(out, ",\"y\":", to_units(v.y));
+  put(out, ",\"screen\":", v.screen);
+  put(out, ",\"map_x\":", v.map_x);
+  put(out, ",\"dir\":", v.dir);
+  put(out, ",\"walk_frame\":", v.walk_frame);
+  put(out, ",\"walk_step\":", v.walk_step);
+  put(out, ",\"pose_set\":", v.pose_set);
+  put(out, ",\"mirror\":", v.mirror);
+  put(out, ",\"blank\":", v.blank);
+  put(out, ",\"visitor\":", v.blank);
+  put(out, ",\"carried\":", hand_value(v.carried));
+  put_name(out, ",\"carried_name\":\"", item_name(v.carried));
+  put(out, ",\"kit\":", v.kit);
+  put(out, ",\"dynamite\":", v.dynamite);
+  put(out, ",\"briefcase_owned\":", v.briefcase_owned);
+  put(out, ",\"trap_open\":", v.trap_open);
+  put(out, ",\"trap_cursor\":", v.trap_cursor);
+  put_name(out, ",\"trap_slot\":\"", trap_slot_name(v.trap_cursor));
+  put(out, ",\"action_state\":", v.action_state);
+  put(out, ",\"map_open\":", v.map_open);
+  put(out, ",\"map_sign\":", v.map_sign);
+  put(out, ",\"map_cell\":", current_map_cell(state, index));
+  put(out, ",\"map_col\":", map_col);
+  put(out, ",\"trail\":[", v.trail[0]);
+  for (std::size_t k = 1; k < v.trail.size(); ++k) put(out, ", ", v.trail[k]);
+  put(out, "],\"kit_blink\":", v.kit_blink);
+  put(out, ",\"kit_cells\":[", int{cells[0]});
+  put(out, ",", int{cells[1]});
+  put(out, ",", int{cells[2]});
+  put(out, "],\"blocked\":", v.blocked);
+  put(out, ",\"raised\":", v.raised);
+  put(out, ",\"pose_state\":", v.pose_state);
+  put(out, ",\"clip\":", v.clip);
+  put(out, ",\"launched\":", v.launched);
+  put(out, ",\"out_of_round\":", v.out_of_round);
+  put(out, ",\"anim_state\":", anim_state);
+  put(out, ",\"anim_frame\":", anim_frame);
+  put(out, ",\"anim_cell\":", anim_cell);
+  put(out, ",\"icicle_latch\":", v.icicle_latch);
+  put(out, ",\"icicle_hit\":", v.icicle_hit);
+  put(out, ",\"ball\":{\"flying\":", ball.flying);
+  put(out, ",\"row\":", ball.row);
+  put(out, ",\"col\":", ball.col);
+  put(out, ",\"vx\":", ball.vx);
+  put(out, "},\"heat\":", v.heat);
+  put(out, ",\"sink\":", v.clip);
+  put(out, ",\"terrain_t\":", v.terrain_t);
+  put(out, ",\"base_t\":", v.base_t);
+  put(out, ",\"frozen\":", v.frozen);
+  out.letter('}');
 }
 
 }  // namespace
 
-std::string state_line(const RoundState& state) {
+void append_state_line(std::string& line, const RoundState& state) {
   const VantorState& v = state.vantors[0];
-  const auto& counts = state.item_counts;
-  std::string line;
-  Out out(line);
-  fmt::format_to(out,
-                 "{{\"frame\":{},\"scene\":\"round-play\",\"island\":{},\"players\":{},\"phase\":\"{}\","
-                 "\"clock_secs\":{},\"clock_secs_total\":{},\"screen\":{},\"map_x\":{},\"x\":{},\"y\":{},\"dir\":{},"
-                 "\"walk_frame\":{},\"pose_set\":{},\"mirror\":{},\"indoors\":{},\"surround\":\"{}\",\"objects\":{},"
-                 "\"mask\":{},\"carried\":[{},{}],\"item_counts\":[{}],\"hatch\":",
-                 state.tick, state.world.island + 1, state.players, phase_name(state.phase), state.clock_secs,
-                 state.clock_secs_start, v.screen, v.map_x, to_units(v.x), to_units(v.y), v.dir, v.walk_frame,
-                 v.pose_set, v.mirror, is_indoors(v.screen), state.surround ? "derived" : "none",
-                 state.placements.size(), state.mask, hand_value(state.vantors[0].carried),
-                 hand_value(state.vantors[1].carried), fmt::join(counts, ", "));
+  TextBuffer out(line);
+  put(out, "{\"frame\":", state.tick);
+  put(out, ",\"scene\":\"round-play\",\"island\":", state.world.island + 1);
+  put(out, ",\"players\":", state.players);
+  put_name(out, ",\"phase\":\"", phase_name(state.phase));
+  put(out, ",\"clock_secs\":", state.clock_secs);
+  put(out, ",\"clock_secs_total\":", state.clock_secs_start);
+  put(out, ",\"screen\":", v.screen);
+  put(out, ",\"map_x\":", v.map_x);
+  put(out, ",\"x\":", to_units(v.x));
+  put(out, ",\"y\":", to_units(v.y));
+  put(out, ",\"dir\":", v.dir);
+  put(out, ",\"walk_frame\":", v.walk_frame);
+  put(out, ",\"pose_set\":", v.pose_set);
+  put(out, ",\"mirror\":", v.mirror);
+  put(out, ",\"indoors\":", is_indoors(v.screen));
+  put_name(out, ",\"surround\":\"", state.surround ? "derived" : "none");
+  put(out, ",\"objects\":", state.placements.size());
+  put(out, ",\"mask\":", state.mask);
+  put(out, ",\"carried\":[", hand_value(state.vantors[0].carried));
+  put(out, ",", hand_value(state.vantors[1].carried));
+  out.text("],\"item_counts\":[");
+  for (std::size_t k = 0; k < state.item_counts.size(); ++k) put(out, k == 0 ? "" : ", ", state.item_counts[k]);
+  out.text("],\"hatch\":");
   write_hatch(out, state.hatch);
-  fmt::format_to(
-      out, ",\"fires\":{},\"rocket\":{},\"rocket_asc\":{},\"end\":\"{}\",\"difficulty\":{},\"hazards\":", state.fires,
-      state.rocket, state.rocket_ascent, end_reason_name(state.end_reason), state.difficulty + 1);
+  put(out, ",\"fires\":", state.fires);
+  put(out, ",\"rocket\":", state.rocket);
+  put(out, ",\"rocket_asc\":", state.rocket_ascent);
+  put_name(out, ",\"end\":\"", end_reason_name(state.end_reason));
+  put(out, ",\"difficulty\":", state.difficulty + 1);
+  out.text(",\"hazards\":");
   write_hazards(out, state.objects);
-  fmt::format_to(out, ",\"vantors\":[");
+  out.text(",\"vantors\":[");
   write_vantor(out, state, 0);
-  *out++ = ',';
+  out.letter(',');
   write_vantor(out, state, 1);
-  fmt::format_to(out, "]}}\n");
+  out.text("]}\n");
+}
+
+std::string state_line(const RoundState& state) {
+  std::string line;
+  append_state_line(line, state);
   return line;
 }
 

@@ -11,4 +11,7 @@ namespace nivolt {
 // One single-line JSON object ending in a newline; reads the round and changes nothing.
 std::string state_line(const RoundState& state);
 
+// The same line added to the end of `text`.
+void append_state_line(std::string& text, const RoundState& state);
+
 }  // namespace nivolt

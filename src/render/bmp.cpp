@@ -1,5 +1,8 @@
 #include "render/bmp.hpp"
 
+#include <array>
+#include <cstring>
+
 #include "util/files.hpp"
 
 namespace nivolt {
@@ -30,18 +33,22 @@ void write_header(MutableByteView file) {
 
 }  // namespace
 
-Bytes build_bmp(const Frame& frame, const Palette& palette) {
-  Bytes file(bmp_file_bytes, 0);
+void fill_bmp(std::span<std::uint8_t, bmp_file_bytes> file, const Frame& frame, const Palette& palette) {
   write_header(file);
-  std::size_t out = bmp_header_bytes;
+  std::array<std::array<std::uint8_t, 3>, 4> stored{};  // each colour as the file stores it
+  for (std::size_t k = 0; k < palette.size(); ++k) stored[k] = {palette[k].blue, palette[k].green, palette[k].red};
+  std::uint8_t* out = file.data() + bmp_header_bytes;
   for (std::size_t row = frame_height; row-- > 0;) {
-    for (std::size_t column = 0; column < frame_width; ++column) {
-      const Rgb& colour = palette[frame[row * frame_width + column] & 3];
-      file[out++] = colour.blue;
-      file[out++] = colour.green;
-      file[out++] = colour.red;
+    const std::uint8_t* pixel = frame.data() + row * frame_width;
+    for (std::size_t column = 0; column < frame_width; ++column, out += 3) {
+      std::memcpy(out, stored[pixel[column] & 3].data(), 3);
     }
   }
+}
+
+Bytes build_bmp(const Frame& frame, const Palette& palette) {
+  Bytes file(bmp_file_bytes);
+  fill_bmp(std::span<std::uint8_t, bmp_file_bytes>(file.data(), bmp_file_bytes), frame, palette);
   return file;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "render/frame.hpp"
@@ -21,6 +22,9 @@ inline constexpr std::size_t bmp_file_bytes = bmp_header_bytes + bmp_pixel_bytes
 // The whole file: header, then rows bottom-up, blue-green-red per pixel. A pixel is looked up
 // by its low two bits, as the window shows it.
 Bytes build_bmp(const Frame& frame, const Palette& palette);
+
+// The same file written over `file`, so that a series of pictures can use one buffer.
+void fill_bmp(std::span<std::uint8_t, bmp_file_bytes> file, const Frame& frame, const Palette& palette);
 
 // Builds the file in memory, then writes it whole, replacing any existing file.
 // Error: "{path}: {error}"; nothing is printed.

@@ -35,12 +35,16 @@ struct FileDescriptor {
 };
 
 // Where the bytes finally go: through a symbolic link to the file it names, so that the
-// rename replaces that file and not the link.
-std::filesystem::path destination_of(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(path, error)) return path;
+// rename replaces that file and not the link. `status` becomes what lies there; for a path that
+// is no link, the one look at it serves both.
+std::filesystem::path destination_of(const std::filesystem::path& path, std::filesystem::file_status& status,
+                                     std::error_code& error) {
+  status = std::filesystem::symlink_status(path, error);
+  if (error || !std::filesystem::is_symlink(status)) return path;
   std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-  return error ? path : resolved;
+  if (error) resolved = path;
+  status = std::filesystem::status(resolved, error);
+  return resolved;
 }
 
 // Creates a file no other process uses beside `destination`; its descriptor, or -1 with errno set.
@@ -103,10 +107,10 @@ OutputFile::~OutputFile() { discard_output_file(*this); }
 std::expected<OutputFile, std::string> open_output_file(const std::filesystem::path& path) {
   OutputFile file;
   file.target = path;
-  file.destination = destination_of(path);
-  const std::filesystem::path& destination = file.destination;
+  std::filesystem::file_status status;
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(destination, error);
+  file.destination = destination_of(path, status, error);
+  const std::filesystem::path& destination = file.destination;
   const bool exists = !error && std::filesystem::exists(status);
   if (exists && !std::filesystem::is_regular_file(status)) {
     file.fd = open_native(destination, O_WRONLY | O_TRUNC);

@@ -97,14 +97,19 @@ TEST(ParseScript, ReadsTheFileOrNamesIt) {
   EXPECT_EQ(parse_script(missing).error(), missing.string() + ": No such file or directory");
 }
 
+std::optional<TickKeys> next_keys(InputCursor& cursor) {
+  const TickKeys* keys = cursor.next();
+  return keys ? std::optional(*keys) : std::nullopt;
+}
+
 TEST(InputCursor, WalksTheRunsTickByTick) {
   const InputRuns runs = {{held({key_up}), 2}, {held({}), 0}, {held({p2 + key_fire}), 1}};
   InputCursor cursor{runs};
-  EXPECT_EQ(cursor.next(), held({key_up}));
-  EXPECT_EQ(cursor.next(), held({key_up}));
-  EXPECT_EQ(cursor.next(), held({p2 + key_fire})) << "an empty run is skipped";
-  EXPECT_EQ(cursor.next(), std::nullopt);
-  EXPECT_EQ(cursor.next(), std::nullopt);
+  EXPECT_EQ(next_keys(cursor), held({key_up}));
+  EXPECT_EQ(next_keys(cursor), held({key_up}));
+  EXPECT_EQ(next_keys(cursor), held({p2 + key_fire})) << "an empty run is skipped";
+  EXPECT_EQ(next_keys(cursor), std::nullopt);
+  EXPECT_EQ(next_keys(cursor), std::nullopt);
 }
 
 // A line may ask for more ticks than could ever be stored one by one.
@@ -114,7 +119,7 @@ TEST(InputCursor, HugeCountsStayRuns) {
   ASSERT_EQ(runs->size(), 2u);
   EXPECT_EQ(total_ticks(*runs), most) << "the total saturates instead of wrapping";
   InputCursor cursor{*runs};
-  for (int i = 0; i < 1000; ++i) ASSERT_EQ(cursor.next(), held({key_right}));
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(next_keys(cursor), held({key_right}));
 }
 
 TEST(NoInput, GivesTicksWithNoKeyHeld) {
@@ -122,7 +127,7 @@ TEST(NoInput, GivesTicksWithNoKeyHeld) {
   const InputRuns idle = no_input(ticks_in_frames(4'000'000'000u, 240));
   EXPECT_EQ(total_ticks(idle), 960'000'000'000u) << "frames times ticks per frame must not wrap at 32 bits";
   InputCursor cursor{idle};
-  EXPECT_EQ(cursor.next(), TickKeys{});
+  EXPECT_EQ(next_keys(cursor), TickKeys{});
 }
 
 }  // namespace

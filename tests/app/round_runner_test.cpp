@@ -130,6 +130,25 @@ TEST_F(RunnerTest, ShotEveryWritesOnTheIntervalAndOnceAtTheEnd) {
   EXPECT_EQ(names, (std::vector<std::string>{"frame_00010.bmp", "frame_00020.bmp", "frame_00025.bmp"}));
 }
 
+// A series writes the file of the last changed frame again while the frame stays the same: each
+// picture must still be the frame of its own tick, as a run stopped there draws it.
+TEST_F(RunnerTest, ShotEveryPicturesAreTheFramesOfTheirTicks) {
+  TickKeys right{};
+  right[key_right] = true;
+  const InputRuns walking = {{right, 60}};
+  RunnerRequest series;
+  series.shot_every = EveryTicks{1, path("series")};
+  lines(series, walking);
+  for (const std::uint64_t tick : {1u, 25u, 26u, 27u, 52u, 53u, 60u}) {
+    RunnerRequest stopped;
+    stopped.upto = tick;
+    stopped.shot = path("stopped.bmp");
+    lines(stopped, walking);
+    EXPECT_EQ(read_file(path("series") / fmt::format("frame_{:05}.bmp", tick)), read_file(path("stopped.bmp")))
+        << tick;
+  }
+}
+
 TEST_F(RunnerTest, ShotEveryZeroWritesNothing) {
   RunnerRequest request;
   request.shot_every = EveryTicks{0, path("shots")};
@@ -265,6 +284,54 @@ TEST(TraceCsv, ComputerColumnsClampIntentsAndSpellKeys) {
   ASSERT_EQ(fields.size(), 38U);
   EXPECT_EQ(std::vector<std::string>(fields.begin() + 28, fields.end()),
             (std::vector<std::string>{"7", "005999", "12", "URF", "0x0a", "0", "000000", "0", "DLF", "0xff"}));
+}
+
+// A run keeps the text of a row's unchanged columns from tick to tick: every change to a shown
+// value must still reach the next row, which then reads as one written from scratch.
+TEST(TraceCsv, KeptColumnsFollowEveryChange) {
+  struct Change {
+    void (*apply)(RoundState&);
+    bool shows;
+  };
+  const std::vector<Change> changes = {
+      {[](RoundState&) {}, false},
+      {[](RoundState& s) { s.vantors[0].x += 3; }, true},
+      {[](RoundState& s) { s.vantors[1].walk_step = -1; }, true},
+      {[](RoundState& s) { s.vantors[1].kit = 0x0101; }, true},
+      {[](RoundState& s) { s.vantors[0].carried = 12; }, true},
+      {[](RoundState& s) { s.mask = 0x06c0; }, true},
+      {[](RoundState& s) { s.vantors[0].raised = true; }, true},
+      {[](RoundState& s) { s.vantors[1].frozen = 2; }, true},
+      {[](RoundState& s) { s.vantors[1].blank = true; }, true},
+      {[](RoundState& s) { s.computer_reports[1] = ComputerReport{.action = 3, .intents = {1}, .slot = 2, .cell = 7}; },
+       true},
+      {[](RoundState& s) { s.computer_keys[1][key_left] = true; }, true},
+      {[](RoundState& s) { s.computer_reports[1]->intents[5] = 4; }, true},
+      {[](RoundState&) {}, false},
+      {[](RoundState& s) { s.computer_reports[1].reset(); }, true},
+  };
+  // The row without its tick, frame and frame_done columns.
+  const auto tail = [](const std::string& row) {
+    std::size_t at = 0;
+    for (int comma = 0; comma < 3; ++comma) at = row.find(',', at) + 1;
+    return row.substr(at);
+  };
+  RoundState state;
+  std::string kept;
+  TraceRows rows(kept);
+  std::string previous;
+  for (std::size_t k = 0; k < changes.size(); ++k) {
+    changes[k].apply(state);
+    append_trace_row(rows, state, k + 1, false);
+    rows.out.flush();
+    std::string fresh;
+    append_trace_row(fresh, state, k + 1, false);
+    ASSERT_TRUE(kept.ends_with(fresh)) << "change " << k << ": " << fresh;
+    if (k > 0) {
+      EXPECT_EQ(tail(fresh) != previous, changes[k].shows) << "change " << k << ": " << fresh;
+    }
+    previous = tail(fresh);
+  }
 }
 
 TEST_F(RunnerTest, StateEveryWritesALineEveryNTicks) {
