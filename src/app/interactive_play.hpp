@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/console.hpp"
 #include "app/options.hpp"
 #include "engine/round_setup.hpp"
 #include "frontend/platform.hpp"
@@ -15,6 +16,7 @@ namespace nivolt {
 struct InteractiveRun {
   const Options& options;
   std::filesystem::path originals_folder;
+  ConsoleMode console;
   bool clock_seeding = false;
   bool panel_auto = false;  // --panel-auto on and --go not given
 };

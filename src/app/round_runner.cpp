@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "app/console.hpp"
 #include "app/layout_lines.hpp"
 #include "app/object_dump.hpp"
 #include "app/output_text.hpp"
@@ -186,8 +185,7 @@ Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks
         fmt::format("wrote {} ({} state line(s))", path_text(request.state_every->path), outputs.state_line_count));
   }
   if (request.levels_out) {
-    if (auto written = write_file(*request.levels_out, levels_bytes(state.world.level_words)); !written)
-      return written;
+    if (auto written = write_file(*request.levels_out, levels_bytes(state.world.level_words)); !written) return written;
     lines.push_back(fmt::format("wrote {} (10 x 12 level words)", request.levels_out->string()));
   }
   if (request.shot) {
@@ -214,7 +212,7 @@ std::uint64_t ticks_to_play(std::span<const InputRun> inputs, std::optional<std:
 }
 
 std::expected<std::vector<std::string>, std::string> run_round(const RunnerInput& input, const RunnerRequest& request) {
-  auto set_up = set_up_round(input.executable, input.setup, verbose.load());
+  auto set_up = set_up_round(input.executable, input.setup, input.verbose);
   if (!set_up) return std::unexpected(std::move(set_up.error()));
   RoundState& state = *set_up;
   attach_computer_players(state);

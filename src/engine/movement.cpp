@@ -8,6 +8,7 @@
 #include "engine/poses.hpp"
 #include "engine/screen_change.hpp"
 #include "engine/terrain.hpp"
+#include "engine/tool_use.hpp"
 #include "engine/trap_panel.hpp"
 
 namespace nivolt {

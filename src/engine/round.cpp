@@ -11,6 +11,7 @@
 #include "engine/poses.hpp"
 #include "engine/prng.hpp"
 #include "engine/rocket.hpp"
+#include "engine/snowball.hpp"
 #include "engine/sound.hpp"
 #include "engine/terrain.hpp"
 
@@ -443,8 +444,6 @@ std::expected<RoundState, std::string> set_up_round(ByteView image, const RoundS
   state.launch_show = setup.launch_show;
   state.visitor_draw = setup.visitor_draw;
   state.items_ui = setup.items_ui;
-  state.objects_layer = setup.objects_layer;
-  state.vantors_layer = setup.vantors_layer;
   return state;
 }
 

@@ -52,9 +52,6 @@ struct RoundSetup {
   bool no_storm = false;
   bool visitor_draw = true;
   bool visitor_eval_mover_only = false;
-  // The renderer's objects and vantors layers; always drawn.
-  bool objects_layer = true;
-  bool vantors_layer = true;
   bool items_ui = true;
   bool launch_show = false;
   bool start_hatch = false;

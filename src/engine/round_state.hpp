@@ -214,8 +214,6 @@ struct RoundState {
   bool launch_show = false;
   bool visitor_draw = true;
   bool items_ui = true;
-  bool objects_layer = true;
-  bool vantors_layer = true;
   bool rocket = false;
   bool launch_done = false;
   EndReason end_reason = EndReason::none;

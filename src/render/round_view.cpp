@@ -226,10 +226,8 @@ Strip compose_view(const RoundState& state, ByteView segment, ByteView art, std:
   if (state.image.size() <= min_executable_bytes) return strip;
 
   strip = draw_plates(art, segment, a).strip;
-  if (state.objects_layer) draw_objects(strip, segment, a);
-  if (state.vantors_layer) {
-    for (const std::size_t i : vantors_in_view(state, segment, a)) draw_vantor(strip, state.image, segment, i, a);
-  }
+  draw_objects(strip, segment, a);
+  for (const std::size_t i : vantors_in_view(state, segment, a)) draw_vantor(strip, state.image, segment, i, a);
   if (own.launched) {
     const std::int64_t rx = std::clamp<std::int64_t>(std::int64_t{state.rocket_x} - own.map_x, -0x10000, 0x10000);
     draw_rocket(strip, segment, static_cast<std::int32_t>(rx), state.rocket_ascent);

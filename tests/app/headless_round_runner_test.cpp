@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/round_scene.hpp"
+#include "app/headless_round.hpp"
 #include "engine/world.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/sandbox_game.hpp"
@@ -36,7 +36,7 @@ struct HeadlessRoundTest : ::testing::Test {
     Printed printed;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    printed.status = run_headless_round(options, sandbox_exe(), setup, inputs, game.path());
+    printed.status = run_headless_round(options, sandbox_exe(), setup, inputs, game.path(), false);
     printed.out = ::testing::internal::GetCapturedStdout();
     printed.err = ::testing::internal::GetCapturedStderr();
     return printed;
@@ -118,7 +118,8 @@ TEST_F(HeadlessRoundTest, AFileIntoAMissingFolderFailsWithStatus6) {
       {"--state", [](Options& o, const std::string& p) { o.state = p; }},
       {"--shot", [](Options& o, const std::string& p) { o.shot = p; }},
       {"--levels-out", [](Options& o, const std::string& p) { o.levels_out = p; }},
-      {"--state-every", [](Options& o, const std::string& p) {
+      {"--state-every",
+       [](Options& o, const std::string& p) {
          o.state_every = 5;
          o.state_every_path = p;
        }},

@@ -11,6 +11,7 @@
 #include "engine/movement.hpp"
 #include "engine/round.hpp"
 #include "engine/segment_image.hpp"
+#include "engine/snowball.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/sandbox_game.hpp"
 

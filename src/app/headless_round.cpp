@@ -1,4 +1,4 @@
-#include "app/round_scene.hpp"
+#include "app/headless_round.hpp"
 
 #include <cstdio>
 #include <limits>
@@ -98,7 +98,7 @@ RunnerRequest runner_request(const Options& options) {
 }
 
 int run_headless_round(const Options& options, const Bytes& executable, RoundSetup setup, const InputRuns& inputs,
-                       const std::filesystem::path& originals_folder) {
+                       const std::filesystem::path& originals_folder, bool verbose) {
   InputRuns demo_inputs;
   if (options.demo) {
     if (const auto status = prepare_demo(options, executable, originals_folder, setup, demo_inputs)) return *status;
@@ -121,7 +121,8 @@ int run_headless_round(const Options& options, const Bytes& executable, RoundSet
   const RunnerInput input{.executable = executable,
                           .setup = setup,
                           .inputs = played,
-                          .surround = load_surround(originals_folder)};
+                          .surround = load_surround(originals_folder),
+                          .verbose = verbose};
   const auto lines = run_round(input, request);
   if (sound) close_speaker_trace(*sound);
   if (!lines) {

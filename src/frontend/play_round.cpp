@@ -1,4 +1,4 @@
-#include "frontend/round_scene.hpp"
+#include "frontend/play_round.hpp"
 
 #include <array>
 
