@@ -33,19 +33,18 @@ void run_play_screen(ByteView input) {
   std::optional<Bytes> surround = surround_from_picture(picture);
   if (const auto inputs = selector_inputs_from(image, picture)) draw_selector(*inputs, view);
   if (in.flag(flags, 2)) {
-    RoundState state = base_round();
-    state.surround = std::move(surround);
-    compose_round_frame(state, false);
+    compose_round_frame(base_round(), surround, false);
   }
 }
 
 std::vector<Bytes> play_screen_seeds() {
   std::vector<Bytes> seeds;
   for (std::uint8_t island = 0; island < 7; ++island) {
-    seeds.push_back(Bytes{0x08, island, static_cast<std::uint8_t>(island % 2), 1, island, static_cast<std::uint8_t>(island * 2)});
+    seeds.push_back(
+        Bytes{0x08, island, static_cast<std::uint8_t>(island % 2), 1, island, static_cast<std::uint8_t>(island * 2)});
   }
   seeds.push_back(Bytes{0x04, 0, 0, 0, 0, 0});
-  seeds.push_back(Bytes{0x05, 0, 0, 0, 0, 0, 0x00, 0x20});  // the picture cut to 8 KB
+  seeds.push_back(Bytes{0x05, 0, 0, 0, 0, 0, 0x00, 0x20});        // the picture cut to 8 KB
   seeds.push_back(Bytes{0x02, 0, 0, 0, 0, 0, 0x00, 0x10, 0x01});  // the executable cut short
   return seeds;
 }

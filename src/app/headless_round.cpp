@@ -11,7 +11,7 @@
 #include "engine/speaker_trace.hpp"
 #include "engine/world.hpp"
 #include "frontend/demo_stream.hpp"
-#include "render/surround.hpp"
+#include "frontend/game_files.hpp"
 #include "util/utf8_path.hpp"
 
 namespace nivolt {
@@ -23,11 +23,6 @@ constexpr double demo_frames_per_second = 9.23;
 // The constant DX the recording's placement was made with, high byte first.
 constexpr std::uint8_t demo_dx_high = 0x77;
 constexpr std::uint8_t demo_dx_low = 0x0d;
-
-std::optional<std::filesystem::path> as_path(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  return utf8_path(*text);
-}
 
 std::uint64_t saturating_ticks(std::uint64_t frames, std::uint32_t ticks_per_frame) {
   if (ticks_per_frame != 0 && frames > std::numeric_limits<std::uint64_t>::max() / ticks_per_frame) {
@@ -93,7 +88,7 @@ RunnerRequest runner_request(const Options& options) {
   request.state = as_path(options.state);
   request.dump_objects = options.dump_objects;
   request.marker = options.marker;
-  request.end_suffix = options.cpu1 || options.cpu2;
+  request.end_suffix = options.setup.cpu1 || options.setup.cpu2;
   return request;
 }
 

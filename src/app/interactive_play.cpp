@@ -1,8 +1,6 @@
 #include "app/interactive_play.hpp"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -12,16 +10,14 @@
 #include "app/round_setup_from_options.hpp"
 #include "engine/speaker_trace.hpp"
 #include "frontend/demo_stream.hpp"
+#include "frontend/game_files.hpp"
 #include "frontend/intro_player.hpp"
 #include "frontend/play_loop.hpp"
 #include "frontend/selector_state.hpp"
 #include "frontend/selector_view.hpp"
 #include "intro/intro_state.hpp"
 #include "originals/data_dir.hpp"
-#include "originals/executable_image.hpp"
 #include "render/selector_draw.hpp"
-#include "render/selector_inputs.hpp"
-#include "render/surround.hpp"
 #include "util/files.hpp"
 #include "util/utf8_path.hpp"
 
@@ -52,16 +48,17 @@ Step<IntroState> load_intro_engine(const std::filesystem::path& folder, const Co
 }
 
 // The selector's pictures, checked by drawing the default state once; on failure the problem text.
-std::expected<SelectorInputs, std::string> checked_selector(const std::filesystem::path& folder) {
-  auto inputs = load_selector_inputs(folder);
-  if (!inputs) return std::unexpected(inputs.error());
-  if (!draw_selector(*inputs, SelectorState{})) {
+std::expected<SelectorFiles, std::string> checked_selector(const std::filesystem::path& folder,
+                                                           std::optional<Bytes> executable = std::nullopt) {
+  auto files = load_selector_files(folder, std::move(executable));
+  if (!files) return std::unexpected(files.error());
+  if (!draw_selector(files->inputs, SelectorState{})) {
     return std::unexpected(std::string("the selector's own draw code refused the default state"));
   }
-  return std::move(*inputs);
+  return std::move(*files);
 }
 
-Step<SelectorInputs> load_selector(const std::filesystem::path& folder, const ConsoleMode& console) {
+Step<SelectorFiles> load_selector(const std::filesystem::path& folder, const ConsoleMode& console) {
   auto inputs = checked_selector(folder);
   if (inputs) return std::move(*inputs);
   const std::string& problem = inputs.error();
@@ -72,23 +69,11 @@ Step<SelectorInputs> load_selector(const std::filesystem::path& folder, const Co
 }
 
 // The round scene with --play reports pictures it cannot load in one line, with no message box.
-Step<SelectorInputs> load_selector_for_round(const std::filesystem::path& folder) {
-  auto inputs = checked_selector(folder);
+Step<SelectorFiles> load_selector_for_round(const std::filesystem::path& folder, Bytes executable) {
+  auto inputs = checked_selector(folder, std::move(executable));
   if (inputs) return std::move(*inputs);
   fmt::print(stderr, "cannot draw the selector: {}\n", inputs.error());
   return std::unexpected(status_selector);
-}
-
-Step<Bytes> read_executable(const std::filesystem::path& folder, const ConsoleMode& console) {
-  auto image = load_executable_image(folder);
-  if (image) return std::move(*image);
-  const ImageLoadError& failure = image.error();
-  const std::string error = failure.error.empty() ? std::string(std::strerror(ENOENT)) : failure.error;
-  report2(console, fmt::format("{}: {}", path_text(failure.path), error),
-          fmt::format("nivolt could not read vantor.exe from your copy of the game.\n\n{}\n{}\n\n"
-                      "Run the nivolt installer again, or choose your game folder in it.",
-                      path_text(failure.path), error));
-  return std::unexpected(status_files);
 }
 
 Step<Window> open_window(const InteractiveRun& run, const Platform& platform) {
@@ -199,11 +184,10 @@ int run_interactive_play(const InteractiveRun& run, const Platform& platform) {
   const Options& options = run.options;
   auto intro = load_intro_engine(run.originals_folder, run.console);
   if (!intro) return intro.error();
-  auto selector_inputs = load_selector(run.originals_folder, run.console);
-  if (!selector_inputs) return selector_inputs.error();
+  // vantor.exe comes with the selector's pictures, read once for the selector and the rounds.
+  auto selector_files = load_selector(run.originals_folder, run.console);
+  if (!selector_files) return selector_files.error();
   SelectorState selector = selector_from_options(options);
-  auto exe_image = read_executable(run.originals_folder, run.console);
-  if (!exe_image) return exe_image.error();
   auto window = open_window(run, platform);
   if (!window) return window.error();
 
@@ -222,17 +206,19 @@ int run_interactive_play(const InteractiveRun& run, const Platform& platform) {
   if (*outcome == IntroOutcome::window_closed) return 0;
   *intro = IntroState{};  // the intro's memory is not needed any more
 
-  return play(run, *window, platform, selector, std::move(*selector_inputs), std::move(*exe_image), setup, options.go);
+  return play(run, *window, platform, selector, std::move(selector_files->inputs),
+              std::move(selector_files->executable), setup, options.go);
 }
 
 int run_interactive_round(const InteractiveRun& run, Bytes exe_image, const RoundSetup& setup,
                           const Platform& platform) {
-  auto selector_inputs = load_selector_for_round(run.originals_folder);
-  if (!selector_inputs) return selector_inputs.error();
+  auto selector_files = load_selector_for_round(run.originals_folder, std::move(exe_image));
+  if (!selector_files) return selector_files.error();
   auto window = open_window(run, platform);
   if (!window) return window.error();
   SelectorState selector = selector_from_options(run.options);
-  return play(run, *window, platform, selector, std::move(*selector_inputs), std::move(exe_image), setup, true);
+  return play(run, *window, platform, selector, std::move(selector_files->inputs),
+              std::move(selector_files->executable), setup, true);
 }
 
 }  // namespace nivolt

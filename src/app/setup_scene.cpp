@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/console.hpp"
+#include "frontend/game_files.hpp"
 #include "frontend/selector_view.hpp"
 #include "render/palette.hpp"
 #include "render/picture_file.hpp"

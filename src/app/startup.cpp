@@ -20,11 +20,11 @@
 #include "app/round_setup_from_options.hpp"
 #include "app/round_shot_scene.hpp"
 #include "app/setup_scene.hpp"
+#include "frontend/game_files.hpp"
 #include "originals/data_dir.hpp"
 #include "originals/executable_image.hpp"
 #include "originals/release_table.hpp"
 #include "originals/verification.hpp"
-#include "render/surround.hpp"
 #include "util/utf8_path.hpp"
 
 namespace nivolt {
@@ -44,14 +44,9 @@ struct Run {
   OriginalsLocation originals;
 };
 
-std::optional<std::filesystem::path> as_path(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  return utf8_path(*text);
-}
-
 bool decide_clock_seeding(const Options& options, bool play_capable) {
-  if (options.obj_clock || options.random_start) return true;
-  return play_capable && !options.seed && !options.obj_state;
+  if (options.obj_clock || options.setup.random_start) return true;
+  return play_capable && !options.seed && !options.setup.obj_state;
 }
 
 int report_not_found(const Run& run, std::span<const std::filesystem::path> extra_paths) {

@@ -110,7 +110,7 @@ void write_vantor(Out out, const RoundState& state, std::size_t index) {
 
 }  // namespace
 
-std::string state_line(const RoundState& state) {
+std::string state_line(const RoundState& state, bool surround) {
   const VantorState& v = state.vantors[0];
   const auto& counts = state.item_counts;
   std::string line;
@@ -122,9 +122,9 @@ std::string state_line(const RoundState& state) {
                  "\"mask\":{},\"carried\":[{},{}],\"item_counts\":[{}],\"hatch\":",
                  state.tick, state.world.island + 1, state.players, phase_name(state.phase), state.clock_secs,
                  state.clock_secs_start, v.screen, v.map_x, to_units(v.x), to_units(v.y), v.dir, v.walk_frame,
-                 v.pose_set, v.mirror, is_indoors(v.screen), state.surround ? "derived" : "none",
-                 state.placements.size(), state.mask, hand_value(state.vantors[0].carried),
-                 hand_value(state.vantors[1].carried), fmt::join(counts, ", "));
+                 v.pose_set, v.mirror, is_indoors(v.screen), surround ? "derived" : "none", state.placements.size(),
+                 state.mask, hand_value(state.vantors[0].carried), hand_value(state.vantors[1].carried),
+                 fmt::join(counts, ", "));
   write_hatch(out, state.hatch);
   fmt::format_to(
       out, ",\"fires\":{},\"rocket\":{},\"rocket_asc\":{},\"end\":\"{}\",\"difficulty\":{},\"hazards\":", state.fires,

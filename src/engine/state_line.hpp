@@ -9,6 +9,7 @@
 namespace nivolt {
 
 // One single-line JSON object ending in a newline; reads the round and changes nothing.
-std::string state_line(const RoundState& state);
+// `surround` tells whether the round's pictures have a play screen around the views.
+std::string state_line(const RoundState& state, bool surround);
 
 }  // namespace nivolt

@@ -30,9 +30,9 @@ struct HeadlessRoundTest : ::testing::Test {
 
   Printed run(const InputRuns& inputs = {}) {
     RoundSetup setup;
-    setup.players = options.cpu1 || options.cpu2 ? 2 : 1;
-    setup.cpu1 = options.cpu1;
-    setup.cpu2 = options.cpu2;
+    setup.players = options.setup.cpu1 || options.setup.cpu2 ? 2 : 1;
+    setup.cpu1 = options.setup.cpu1;
+    setup.cpu2 = options.setup.cpu2;
     Printed printed;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -138,7 +138,7 @@ TEST_F(HeadlessRoundTest, AFileIntoAMissingFolderFailsWithStatus6) {
 TEST_F(HeadlessRoundTest, LinesGoToStandardOutput) {
   options.state_every = 26;
   options.state_every_path = path("s.jsonl");
-  options.cpu2 = true;
+  options.setup.cpu2 = true;
   const Printed printed = run(no_input(52));
   EXPECT_EQ(printed.status, 0) << printed.err;
   EXPECT_TRUE(

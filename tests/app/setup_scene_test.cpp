@@ -8,6 +8,7 @@
 
 #include "app/options.hpp"
 #include "app/setup_scene.hpp"
+#include "frontend/game_files.hpp"
 #include "frontend/selector_view.hpp"
 #include "render/bmp.hpp"
 #include "render/palette.hpp"
