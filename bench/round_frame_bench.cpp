@@ -29,7 +29,6 @@ nivolt::RoundState round_in_play() {
   keys[nivolt::key_right] = true;
   keys[nivolt::keys_per_vantor + nivolt::key_left] = true;
   for (int t = 0; t < 26 * 30; ++t) nivolt::tick(*round, keys);
-  round->surround = nivolt::surround_from_picture(nivolt::sandbox::make_play_screen());
   return std::move(*round);
 }
 
@@ -39,7 +38,8 @@ void BM_ComposeRoundFrame(benchmark::State& bench) {
     bench.SkipWithError("the sandbox round did not set up");
     return;
   }
-  for (auto _ : bench) benchmark::DoNotOptimize(nivolt::compose_round_frame(round, false));
+  const auto surround = nivolt::surround_from_picture(nivolt::sandbox::make_play_screen());
+  for (auto _ : bench) benchmark::DoNotOptimize(nivolt::compose_round_frame(round, surround, false));
 }
 BENCHMARK(BM_ComposeRoundFrame)->Unit(benchmark::kMicrosecond);
 

@@ -33,7 +33,6 @@ RoundState make_base_round() {
   setup.seed = 11;
   auto state = set_up_round(base_executable(), setup);
   if (!state) std::abort();
-  state->surround = base_surround();
   TickKeys keys{};
   keys[key_right] = true;
   keys[keys_per_vantor + key_left] = true;

@@ -25,17 +25,17 @@ RoundSetup setup_from(FuzzInput& in, bool computer) {
   setup.players = in.flag(flags, 0) ? 2 : 1;
   setup.start_hatch = in.flag(flags, 1);
   setup.parts = in.flag(flags, 2);
-  setup.void_solid = in.flag(flags, 3);
-  setup.no_storm = in.flag(flags, 4);
+  setup.rules.void_solid = in.flag(flags, 3);
+  setup.rules.no_storm = in.flag(flags, 4);
   setup.launch_show = in.flag(flags, 5);
-  setup.vantor_block = !in.flag(flags, 6);
-  setup.items_ui = !in.flag(flags, 7);
+  setup.rules.vantor_block = !in.flag(flags, 6);
+  setup.rules.items_ui = !in.flag(flags, 7);
   setup.seed = in.u32();
   setup.ticks_per_frame = 1 + in.u8() % 26;
   setup.ticks_given = true;
   const std::uint8_t extra = in.u8();
   setup.difficulty = extra % 5;
-  setup.igloo_entry = (extra >> 3) % 3;
+  setup.rules.igloo_entry = (extra >> 3) % 3;
   if (computer) {
     setup.cpu1 = in.flag(extra, 5) || !in.flag(extra, 6);
     setup.cpu2 = in.flag(extra, 6);
@@ -93,11 +93,7 @@ void run_image_unit(ByteView input, bool computer) {
   if (!state) return;
   if (computer) attach_computer_players(*state);
   play(*state, ticks, runs);
-  if (op == ImageOp::frame) {
-    // Only pictures use the surround.
-    state->surround = base_surround();
-    compose_round_frame(*state, ticks % 2 == 1);
-  }
+  if (op == ImageOp::frame) compose_round_frame(*state, base_surround(), ticks % 2 == 1);
 }
 
 // Headers for every operation on a few islands, one and two players, no patches.

@@ -1,13 +1,11 @@
 #include "app/console.hpp"
 
+#include <atomic>
 #include <cstdio>
 
 #include <fmt/format.h>
 
 namespace nivolt {
-
-std::atomic<bool> verbose{false};
-std::atomic<bool> console_detached{false};
 
 namespace {
 
@@ -31,16 +29,12 @@ MessageBoxShower set_message_box_shower(MessageBoxShower shower) {
 
 void show_error_box(std::string_view text) { message_box_shower.load()("nivolt", text); }
 
-void report(std::string_view text) {
-  fmt::print(stderr, "{}\n", text);
-  std::fflush(stderr);
-  if (console_detached) show_error_box(text);
-}
+void report(const ConsoleMode& console, std::string_view text) { report2(console, text, text); }
 
-void report2(std::string_view console_text, std::string_view box_text) {
+void report2(const ConsoleMode& console, std::string_view console_text, std::string_view box_text) {
   fmt::print(stderr, "{}\n", console_text);
   std::fflush(stderr);
-  if (console_detached) show_error_box(box_text);
+  if (console.detached) show_error_box(box_text);
 }
 
 }  // namespace nivolt

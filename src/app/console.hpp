@@ -1,17 +1,18 @@
 #pragma once
-// The console the program was started with, the error box, and the two
-// process-wide flags that start-up sets once and everything else only reads.
+// The console the program was started with, the error box, and how a run talks
+// to the user through them.
 
-#include <atomic>
 #include <string_view>
 
 namespace nivolt {
 
-// Verbose console lines (-v / --verbose).
-extern std::atomic<bool> verbose;
-// The console is ours alone and will be released before the window opens, so
-// start-up failures must also be shown in a message box.
-extern std::atomic<bool> console_detached;
+// Decided once by start-up and handed to the modes of the run.
+struct ConsoleMode {
+  bool verbose = false;  // -v / --verbose: tell what happens as it happens
+  // The console is ours alone and will be released before the window opens, so
+  // start-up failures must also be shown in a message box.
+  bool detached = false;
+};
 
 // What start-up learns about the console the program was started with. Where
 // there is no console to release, nothing is attached.
@@ -45,8 +46,8 @@ MessageBoxShower set_message_box_shower(MessageBoxShower shower);
 void show_error_box(std::string_view text);
 
 // Text and a line end on standard error; also in the box when the console is detached.
-void report(std::string_view text);
+void report(const ConsoleMode& console, std::string_view text);
 // The console text on standard error; the (friendlier) box text in the box when detached.
-void report2(std::string_view console_text, std::string_view box_text);
+void report2(const ConsoleMode& console, std::string_view console_text, std::string_view box_text);
 
 }  // namespace nivolt

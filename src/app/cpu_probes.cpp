@@ -67,8 +67,8 @@ std::string corpus_line(const std::string& corpus, const std::filesystem::path& 
 
 std::vector<std::size_t> probed_vantors(const Options& options, bool default_to_vantor_2) {
   std::vector<std::size_t> vantors;
-  if (options.cpu1) vantors.push_back(0);
-  if (options.cpu2) vantors.push_back(1);
+  if (options.setup.cpu1) vantors.push_back(0);
+  if (options.setup.cpu2) vantors.push_back(1);
   if (vantors.empty() && default_to_vantor_2) vantors.push_back(1);
   return vantors;
 }

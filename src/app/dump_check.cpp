@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/dump_load.hpp"
+#include "originals/dumps.hpp"
 #include "render/engine_check.hpp"
 #include "render/strip.hpp"
 #include "util/files.hpp"

@@ -9,8 +9,8 @@
 #include "app/console.hpp"
 #include "intro/intro_layout.hpp"
 #include "originals/data_dir.hpp"
-#include "render/picture_file.hpp"
 #include "render/palette.hpp"
+#include "render/picture_file.hpp"
 #include "util/files.hpp"
 #include "util/utf8_path.hpp"
 
@@ -44,7 +44,7 @@ namespace {
 
 // Without the title file the folder is not a copy of the game at all, so say what is missing
 // rather than what the engine thought of the files.
-void report_load_failure(const std::filesystem::path& folder, const std::string& error) {
+void report_load_failure(const std::filesystem::path& folder, const std::string& error, const ConsoleMode& console) {
   std::error_code ignored;
   if (std::filesystem::exists(folder / "TITLE.DAT", ignored)) {
     fmt::print(stderr, "cannot run the intro engine: {}\n", error);
@@ -52,15 +52,16 @@ void report_load_failure(const std::filesystem::path& folder, const std::string&
   }
   const UserEnvironment environment = read_user_environment();
   const std::filesystem::path looked_in[] = {folder};
-  report2(not_found_console_text(environment, looked_in), not_found_box_text(environment, looked_in));
+  report2(console, not_found_console_text(environment, looked_in), not_found_box_text(environment, looked_in));
 }
 
 }  // namespace
 
-int run_headless_intro(const Options& options, const std::filesystem::path& originals_folder) {
+int run_headless_intro(const Options& options, const std::filesystem::path& originals_folder,
+                       const ConsoleMode& console) {
   auto state = load_intro(originals_folder);
   if (!state) {
-    report_load_failure(originals_folder, state.error());
+    report_load_failure(originals_folder, state.error(), console);
     return 3;
   }
   seek_intro(*state, std::min(options.frame, intro_last_frame));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/console.hpp"
 #include "app/options.hpp"
 #include "intro/intro_state.hpp"
 
@@ -20,6 +21,7 @@ std::string intro_line(std::uint32_t frame, const IntroState& state);
 
 // Loads the intro, runs it to --frame (at most the last frame), and writes --shot and --state.
 // Exit status: 0, 3 when the intro cannot be loaded, 4 when an output cannot be written.
-int run_headless_intro(const Options& options, const std::filesystem::path& originals_folder);
+int run_headless_intro(const Options& options, const std::filesystem::path& originals_folder,
+                       const ConsoleMode& console);
 
 }  // namespace nivolt

@@ -1,8 +1,6 @@
 #include "app/interactive_play.hpp"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -12,16 +10,14 @@
 #include "app/round_setup_from_options.hpp"
 #include "engine/speaker_trace.hpp"
 #include "frontend/demo_stream.hpp"
+#include "frontend/game_files.hpp"
 #include "frontend/intro_player.hpp"
 #include "frontend/play_loop.hpp"
 #include "frontend/selector_state.hpp"
 #include "frontend/selector_view.hpp"
 #include "intro/intro_state.hpp"
 #include "originals/data_dir.hpp"
-#include "originals/executable_image.hpp"
 #include "render/selector_draw.hpp"
-#include "render/selector_inputs.hpp"
-#include "render/surround.hpp"
 #include "util/files.hpp"
 #include "util/utf8_path.hpp"
 
@@ -38,67 +34,59 @@ constexpr int status_play = 7;
 template <typename T>
 using Step = std::expected<T, int>;
 
-Step<IntroState> load_intro_engine(const std::filesystem::path& folder) {
+Step<IntroState> load_intro_engine(const std::filesystem::path& folder, const ConsoleMode& console) {
   auto intro = load_intro(folder);
   if (intro) return std::move(*intro);
   if (std::filesystem::is_regular_file(folder / "TITLE.DAT")) {
-    report(fmt::format("cannot run the intro engine: {}", intro.error()));
+    report(console, fmt::format("cannot run the intro engine: {}", intro.error()));
   } else {
     const std::filesystem::path looked_in[] = {folder};
-    report2(not_found_console_text(read_user_environment(), looked_in),
+    report2(console, not_found_console_text(read_user_environment(), looked_in),
             not_found_box_text(read_user_environment(), looked_in));
   }
   return std::unexpected(status_files);
 }
 
 // The selector's pictures, checked by drawing the default state once; on failure the problem text.
-std::expected<SelectorInputs, std::string> checked_selector(const std::filesystem::path& folder) {
-  auto inputs = load_selector_inputs(folder);
-  if (!inputs) return std::unexpected(inputs.error());
-  if (!draw_selector(*inputs, SelectorState{})) {
+std::expected<SelectorFiles, std::string> checked_selector(const std::filesystem::path& folder,
+                                                           std::optional<Bytes> executable = std::nullopt) {
+  auto files = load_selector_files(folder, std::move(executable));
+  if (!files) return std::unexpected(files.error());
+  if (!draw_selector(files->inputs, SelectorState{})) {
     return std::unexpected(std::string("the selector's own draw code refused the default state"));
   }
-  return std::move(*inputs);
+  return std::move(*files);
 }
 
-Step<SelectorInputs> load_selector(const std::filesystem::path& folder) {
+Step<SelectorFiles> load_selector(const std::filesystem::path& folder, const ConsoleMode& console) {
   auto inputs = checked_selector(folder);
   if (inputs) return std::move(*inputs);
   const std::string& problem = inputs.error();
-  report2(fmt::format("{}\n(the selector is drawn from vantor.exe + TRAP.PIC: {})", path_text(folder), problem),
+  report2(console,
+          fmt::format("{}\n(the selector is drawn from vantor.exe + TRAP.PIC: {})", path_text(folder), problem),
           fmt::format("nivolt could not draw the setup screen.\n\n{}", problem));
   return std::unexpected(status_selector);
 }
 
 // The round scene with --play reports pictures it cannot load in one line, with no message box.
-Step<SelectorInputs> load_selector_for_round(const std::filesystem::path& folder) {
-  auto inputs = checked_selector(folder);
+Step<SelectorFiles> load_selector_for_round(const std::filesystem::path& folder, Bytes executable) {
+  auto inputs = checked_selector(folder, std::move(executable));
   if (inputs) return std::move(*inputs);
   fmt::print(stderr, "cannot draw the selector: {}\n", inputs.error());
   return std::unexpected(status_selector);
 }
 
-Step<Bytes> read_executable(const std::filesystem::path& folder) {
-  auto image = load_executable_image(folder);
-  if (image) return std::move(*image);
-  const ImageLoadError& failure = image.error();
-  const std::string error = failure.error.empty() ? std::string(std::strerror(ENOENT)) : failure.error;
-  report2(fmt::format("{}: {}", path_text(failure.path), error),
-          fmt::format("nivolt could not read vantor.exe from your copy of the game.\n\n{}\n{}\n\n"
-                      "Run the nivolt installer again, or choose your game folder in it.",
-                      path_text(failure.path), error));
-  return std::unexpected(status_files);
-}
-
-Step<Window> open_window(const Options& options, const Platform& platform) {
-  if (console_detached && !verbose) release_console();
+Step<Window> open_window(const InteractiveRun& run, const Platform& platform) {
+  const Options& options = run.options;
+  if (run.console.detached && !run.console.verbose) release_console();
   auto window = platform.open_window
                     ? platform.open_window(window_title, WindowLook{.scale = options.scale,
                                                                     .fullscreen = options.fullscreen,
                                                                     .aspect = options.aspect})
                     : std::expected<Window, std::string>(std::unexpected("no window on this platform"));
   if (window) return std::move(*window);
-  report2(fmt::format("nivolt: SDL could not open a window: {}. Is a display available?\nnivolt: set DISPLAY (X11) or "
+  report2(run.console,
+          fmt::format("nivolt: SDL could not open a window: {}. Is a display available?\nnivolt: set DISPLAY (X11) or "
                       "WAYLAND_DISPLAY (Wayland) and make sure the SDL2 video backends are installed (Debian/Ubuntu: "
                       "libsdl2-2.0-0). On a machine with no display, the headless modes need no window: `nivolt "
                       "--scene setup --shot FILE`.",
@@ -130,6 +118,7 @@ std::expected<KeepRecording, std::string> recorder(const std::filesystem::path& 
 int play(const InteractiveRun& run, Window& window, const Platform& platform, SelectorState& selector,
          SelectorInputs selector_inputs, Bytes exe_image, const RoundSetup& setup, bool go) {
   const Options& options = run.options;
+  const bool verbose = run.console.verbose;
   if (run.clock_seeding && verbose) {
     fmt::print(
         "nivolt: item placement seeded from the DOS clock (int 21h ah=2ch), sampled once per round — a fresh layout "
@@ -183,7 +172,7 @@ int play(const InteractiveRun& run, Window& window, const Platform& platform, Se
   const auto played = run_play(window, platform.open_speaker, selector, settings);
   if (trace) close_speaker_trace(*trace);
   if (!played) {
-    report(played.error());
+    report(run.console, played.error());
     return status_play;
   }
   return 0;
@@ -193,14 +182,13 @@ int play(const InteractiveRun& run, Window& window, const Platform& platform, Se
 
 int run_interactive_play(const InteractiveRun& run, const Platform& platform) {
   const Options& options = run.options;
-  auto intro = load_intro_engine(run.originals_folder);
+  auto intro = load_intro_engine(run.originals_folder, run.console);
   if (!intro) return intro.error();
-  auto selector_inputs = load_selector(run.originals_folder);
-  if (!selector_inputs) return selector_inputs.error();
+  // vantor.exe comes with the selector's pictures, read once for the selector and the rounds.
+  auto selector_files = load_selector(run.originals_folder, run.console);
+  if (!selector_files) return selector_files.error();
   SelectorState selector = selector_from_options(options);
-  auto exe_image = read_executable(run.originals_folder);
-  if (!exe_image) return exe_image.error();
-  auto window = open_window(options, platform);
+  auto window = open_window(run, platform);
   if (!window) return window.error();
 
   const RoundSetup setup =
@@ -209,26 +197,28 @@ int run_interactive_play(const InteractiveRun& run, const Platform& platform) {
                                                .launch_show = selector.launch_show,
                                                .two_players = selector.two_players,
                                                .difficulty = static_cast<std::uint16_t>(selector.difficulty)});
-  const auto outcome =
-      play_intro(*window, intro_engine(*intro), setup.ticks_per_frame, Narrator{.verbose = verbose, .print = {}});
+  const auto outcome = play_intro(*window, intro_engine(*intro), setup.ticks_per_frame,
+                                  Narrator{.verbose = run.console.verbose, .print = {}});
   if (!outcome) {
-    report(outcome.error());
+    report(run.console, outcome.error());
     return status_play;
   }
   if (*outcome == IntroOutcome::window_closed) return 0;
   *intro = IntroState{};  // the intro's memory is not needed any more
 
-  return play(run, *window, platform, selector, std::move(*selector_inputs), std::move(*exe_image), setup, options.go);
+  return play(run, *window, platform, selector, std::move(selector_files->inputs),
+              std::move(selector_files->executable), setup, options.go);
 }
 
 int run_interactive_round(const InteractiveRun& run, Bytes exe_image, const RoundSetup& setup,
                           const Platform& platform) {
-  auto selector_inputs = load_selector_for_round(run.originals_folder);
-  if (!selector_inputs) return selector_inputs.error();
-  auto window = open_window(run.options, platform);
+  auto selector_files = load_selector_for_round(run.originals_folder, std::move(exe_image));
+  if (!selector_files) return selector_files.error();
+  auto window = open_window(run, platform);
   if (!window) return window.error();
   SelectorState selector = selector_from_options(run.options);
-  return play(run, *window, platform, selector, std::move(*selector_inputs), std::move(exe_image), setup, true);
+  return play(run, *window, platform, selector, std::move(selector_files->inputs),
+              std::move(selector_files->executable), setup, true);
 }
 
 }  // namespace nivolt

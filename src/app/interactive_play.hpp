@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/console.hpp"
 #include "app/options.hpp"
 #include "engine/round_setup.hpp"
 #include "frontend/platform.hpp"
@@ -15,13 +16,14 @@ namespace nivolt {
 struct InteractiveRun {
   const Options& options;
   std::filesystem::path originals_folder;
+  ConsoleMode console;
   bool clock_seeding = false;
   bool panel_auto = false;  // --panel-auto on and --go not given
 };
 
-// The selector path of an interactive run: loads the intro engine and the selector's
-// pictures, sets the selector up from the options, reads vantor.exe, opens the window,
-// plays the intro, then the selector and its rounds. Returns the exit status.
+// The selector path of an interactive run: loads the intro engine, the selector's pictures
+// and vantor.exe, sets the selector up from the options, opens the window, plays the intro,
+// then the selector and its rounds. Returns the exit status.
 int run_interactive_play(const InteractiveRun& run, const Platform& platform);
 
 // The round scene with --play: the window opens straight into a round made from

@@ -174,9 +174,21 @@ std::expected<T, std::string> checked_value(Cursor& cursor, std::string message,
 
 using Handler = Status (*)(Cursor&, Options&, std::string_view name);
 
+// The field an option sets: one of the options, of the round set-up or of its rules.
+template <auto field>
+auto& option_field(Options& options) {
+  if constexpr (requires { options.*field; }) {
+    return options.*field;
+  } else if constexpr (requires { options.setup.*field; }) {
+    return options.setup.*field;
+  } else {
+    return options.setup.rules.*field;
+  }
+}
+
 template <auto field, bool value>
 Status set_flag(Cursor&, Options& options, std::string_view) {
-  options.*field = value;
+  option_field<field>(options) = value;
   return {};
 }
 
@@ -185,7 +197,7 @@ Status ignore(Cursor&, Options&, std::string_view) { return {}; }
 // A path or text value; at the end of the list the option keeps its default.
 template <auto field>
 Status set_text(Cursor& cursor, Options& options, std::string_view) {
-  if (const auto value = take(cursor)) options.*field = std::string(*value);
+  if (const auto value = take(cursor)) option_field<field>(options) = std::string(*value);
   return {};
 }
 
@@ -198,7 +210,7 @@ Status set_number(Cursor& cursor, Options& options, std::string_view name) {
     number = unsigned_value<T>(cursor, name);
   }
   if (!number) return std::unexpected(number.error());
-  options.*field = *number;
+  option_field<field>(options) = *number;
   return {};
 }
 
@@ -206,7 +218,7 @@ template <auto field, std::uint64_t most>
 Status set_capped_index(Cursor& cursor, Options& options, std::string_view name) {
   const auto number = unsigned_value<std::uint64_t>(cursor, name);
   if (!number) return std::unexpected(number.error());
-  options.*field = std::min(*number, most);
+  option_field<field>(options) = std::min(*number, most);
   return {};
 }
 
@@ -231,8 +243,8 @@ Status set_fps(Cursor& cursor, Options& options, std::string_view name) {
   *cursor.printed += fmt::format(
       "nivolt: frame = {} ticks = {:.3f} ms ({:.4f} frames a second; the original is {} ticks = {:.3f} ms)\n", ticks,
       ticks * 1000.0 / 240.0, *fps, default_ticks_per_frame, 108.342);
-  options.ticks_given = true;
-  options.ticks_per_frame = ticks;
+  options.setup.ticks_given = true;
+  options.setup.ticks_per_frame = ticks;
   return {};
 }
 
@@ -259,7 +271,7 @@ Status set_picture_format(Cursor& cursor, Options& options, std::string_view nam
   if (!value) return std::unexpected(needs_value(name));
   const auto format = picture_format_named(*value);
   if (!format) return std::unexpected(fmt::format("{} expects bmp|png, got {}\n", name, *value));
-  options.*field = *format;
+  option_field<field>(options) = *format;
   return {};
 }
 
@@ -275,7 +287,7 @@ template <auto field>
 Status set_required_text(Cursor& cursor, Options& options, std::string_view name) {
   const auto value = take(cursor);
   if (!value) return std::unexpected(needs_value(name));
-  options.*field = std::string(*value);
+  option_field<field>(options) = std::string(*value);
   return {};
 }
 
@@ -358,7 +370,7 @@ Status set_obj_state(Cursor& cursor, Options& options, std::string_view) {
   const auto state = value ? parse_prng_state(*value) : std::nullopt;
   if (!state)
     return std::unexpected(std::string("--obj-state expects a 16-bit PRNG state (0x469 = the attract round)\n"));
-  options.obj_state = *state;
+  options.setup.obj_state = *state;
   return {};
 }
 
@@ -366,7 +378,7 @@ Status set_clock(Cursor& cursor, Options& options, std::string_view) {
   const auto seconds = checked_value<std::uint16_t>(cursor, "--clock expects a positive number of seconds\n",
                                                     [](std::uint16_t n) { return n > 0; });
   if (!seconds) return std::unexpected(seconds.error());
-  options.clock = *seconds;
+  options.setup.clock = *seconds;
   return {};
 }
 
@@ -375,7 +387,7 @@ Status set_heat(Cursor& cursor, Options& options, std::string_view name) {
   const auto heat = checked_value<std::uint16_t>(cursor, fmt::format("{} expects a cold value 0..63\n", name),
                                                  [](std::uint16_t) { return true; });
   if (!heat) return std::unexpected(heat.error());
-  options.*field = *heat;
+  option_field<field>(options) = *heat;
   return {};
 }
 
@@ -388,7 +400,7 @@ Status set_carry(Cursor& cursor, Options& options, std::string_view name) {
   const auto code = checked_value<std::uint16_t>(cursor, item_code_message(name),
                                                  [](std::uint16_t n) { return n <= highest_item_code; });
   if (!code) return std::unexpected(code.error());
-  options.*field = *code;
+  option_field<field>(options) = *code;
   return {};
 }
 
@@ -405,7 +417,7 @@ Status add_gift(Cursor& cursor, Options& options, std::string_view name) {
   const auto code = parse_unsigned<std::uint16_t>(value->substr(colon + 1));
   if (!frame || !code) return malformed();
   if (*code > highest_item_code) return std::unexpected(item_code_message(name));
-  options.gifts.push_back(Gift{vantor2, *frame, *code});
+  options.setup.gifts.push_back(Gift{vantor2, *frame, *code});
   return {};
 }
 
@@ -417,7 +429,7 @@ Status set_start_screen(Cursor& cursor, Options& options, std::string_view name)
   if (!screen || *screen > std::numeric_limits<std::uint16_t>::max()) {
     return std::unexpected(not_a_number(name, *value));
   }
-  options.start_screen = static_cast<std::uint16_t>(std::max(*screen, 0));
+  options.setup.start_screen = static_cast<std::uint16_t>(std::max(*screen, 0));
   return {};
 }
 
@@ -427,7 +439,7 @@ Status set_igloo_entry(Cursor& cursor, Options& options, std::string_view name) 
   constexpr std::array<std::string_view, 3> words = {"walk", "key", "off"};
   const auto found = std::ranges::find(words, *value);
   if (found == words.end()) return std::unexpected(fmt::format("--igloo-entry expects walk|key|off, got {}\n", *value));
-  options.igloo_entry = static_cast<std::uint8_t>(found - words.begin());
+  options.setup.rules.igloo_entry = static_cast<std::uint8_t>(found - words.begin());
   return {};
 }
 
@@ -437,7 +449,7 @@ Status set_vantor_block(Cursor& cursor, Options& options, std::string_view name)
   if (*value != "on" && *value != "off") {
     return std::unexpected(fmt::format("--vantor-block expects on|off, got {}\n", *value));
   }
-  options.vantor_block = *value == "on";
+  options.setup.rules.vantor_block = *value == "on";
   return {};
 }
 
@@ -455,6 +467,8 @@ struct Rule {
 };
 
 using O = Options;
+using S = RoundSetup;
+using R = RoundRules;
 
 constexpr std::array rules = {
     // Play and presentation.
@@ -524,36 +538,36 @@ constexpr std::array rules = {
     Rule{"--vantors", ignore},
     // Round set-up.
     Rule{"--seed", set_seed},
-    Rule{"--random-start", set_flag<&O::random_start, true>},
+    Rule{"--random-start", set_flag<&S::random_start, true>},
     Rule{"--obj-state", set_obj_state},
     Rule{"--obj-clock", set_flag<&O::obj_clock, true>},
     Rule{"--clock", set_clock},
-    Rule{"--heat", set_heat<&O::heat>},
-    Rule{"--heat2", set_heat<&O::heat2>},
-    Rule{"--carry", set_carry<&O::carry>},
-    Rule{"--carry2", set_carry<&O::carry2>},
+    Rule{"--heat", set_heat<&S::heat>},
+    Rule{"--heat2", set_heat<&S::heat2>},
+    Rule{"--carry", set_carry<&S::carry>},
+    Rule{"--carry2", set_carry<&S::carry2>},
     Rule{"--carry-at", add_gift<false>},
     Rule{"--carry2-at", add_gift<true>},
     Rule{"--start-screen", set_start_screen},
-    Rule{"--start-x", set_number<&O::start_x, std::int32_t>},
-    Rule{"--start-y", set_number<&O::start_y, std::int32_t>},
-    Rule{"--start-x2", set_number<&O::start_x2, std::int32_t>},
-    Rule{"--start-hatch", set_flag<&O::start_hatch, true>},
-    Rule{"--parts", set_flag<&O::parts, true>},
-    Rule{"--storm", set_flag<&O::no_storm, false>},
-    Rule{"--no-storm", set_flag<&O::no_storm, true>},
-    Rule{"--void-solid", set_flag<&O::void_solid, true>},
-    Rule{"--void-walkable", set_flag<&O::void_solid, false>},
+    Rule{"--start-x", set_number<&S::start_x, std::int32_t>},
+    Rule{"--start-y", set_number<&S::start_y, std::int32_t>},
+    Rule{"--start-x2", set_number<&S::start_x2, std::int32_t>},
+    Rule{"--start-hatch", set_flag<&S::start_hatch, true>},
+    Rule{"--parts", set_flag<&S::parts, true>},
+    Rule{"--storm", set_flag<&R::no_storm, false>},
+    Rule{"--no-storm", set_flag<&R::no_storm, true>},
+    Rule{"--void-solid", set_flag<&R::void_solid, true>},
+    Rule{"--void-walkable", set_flag<&R::void_solid, false>},
     Rule{"--igloo-entry", set_igloo_entry},
     Rule{"--vantor-block", set_vantor_block},
-    Rule{"--no-items-ui", set_flag<&O::items_ui, false>},
-    Rule{"--visitor-draw", set_flag<&O::visitor_draw, true>},
-    Rule{"--no-visitor-draw", set_flag<&O::visitor_draw, false>},
-    Rule{"--visitor-eval-both", set_flag<&O::visitor_eval_mover_only, false>},
-    Rule{"--visitor-eval-mover-only", set_flag<&O::visitor_eval_mover_only, true>},
+    Rule{"--no-items-ui", set_flag<&R::items_ui, false>},
+    Rule{"--visitor-draw", set_flag<&R::visitor_draw, true>},
+    Rule{"--no-visitor-draw", set_flag<&R::visitor_draw, false>},
+    Rule{"--visitor-eval-both", set_flag<&R::visitor_eval_mover_only, false>},
+    Rule{"--visitor-eval-mover-only", set_flag<&R::visitor_eval_mover_only, true>},
     // Computer player.
-    Rule{"--cpu1", set_flag<&O::cpu1, true>},
-    Rule{"--cpu2", set_flag<&O::cpu2, true>},
+    Rule{"--cpu1", set_flag<&S::cpu1, true>},
+    Rule{"--cpu2", set_flag<&S::cpu2, true>},
     Rule{"--cpu-frames", set_cpu_frames},
 };
 

@@ -10,21 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/gift.hpp"
+#include "engine/round_setup.hpp"
 #include "frontend/picture_placement.hpp"
 #include "render/picture_file.hpp"
 
 namespace nivolt {
 
-inline constexpr std::uint32_t default_ticks_per_frame = 26;
-
 struct Options {
   // Play and presentation.
   bool play = false;
   bool go = false;
-  std::int32_t scale = 3;                                   // already brought into 1..8
-  bool ticks_given = false;                                 // --fps was given
-  std::uint32_t ticks_per_frame = default_ticks_per_frame;  // 1..240
+  std::int32_t scale = 3;  // already brought into 1..8
   bool sound = true;
   std::optional<std::string> sound_dump;
   bool marker = false;
@@ -35,8 +31,8 @@ struct Options {
   bool no_verify = false;
   bool fullscreen = false;
   PixelAspect aspect = PixelAspect::square;
-  std::optional<std::string> record;  // keep the rounds played as input scripts
-  std::optional<std::string> replay;  // replay a kept round headless
+  std::optional<std::string> record;                     // keep the rounds played as input scripts
+  std::optional<std::string> replay;                     // replay a kept round headless
   PictureFormat screenshot_format = PictureFormat::bmp;  // F2 in play
 
   // Asked for help or the version: nothing after the option was read.
@@ -85,34 +81,12 @@ struct Options {
   bool lift_blocks = false;
   bool retreat = false;
 
-  // Round set-up.
+  // Round set-up. The parser fills `setup` as far as the command line alone decides it:
+  // --fps, the overrides, the rules and the computer players. The island, difficulty, launch
+  // site, players, seed and clock seeding are settled when a round is started.
+  RoundSetup setup;
   std::optional<std::uint32_t> seed;
-  bool random_start = false;
-  std::optional<std::uint16_t> obj_state;
   bool obj_clock = false;
-  std::optional<std::uint16_t> clock;  // 1..65535 seconds
-  std::optional<std::uint16_t> heat;
-  std::optional<std::uint16_t> heat2;
-  std::optional<std::uint16_t> carry;         // item code 0..12
-  std::optional<std::uint16_t> carry2;        // item code 0..12
-  std::vector<Gift> gifts;                    // --carry-at and --carry2-at, in command-line order
-  std::optional<std::uint16_t> start_screen;  // negative values already made 0
-  std::optional<std::int32_t> start_x;
-  std::optional<std::int32_t> start_y;
-  std::optional<std::int32_t> start_x2;
-  bool start_hatch = false;
-  bool parts = false;
-  bool no_storm = false;
-  bool void_solid = false;
-  std::uint8_t igloo_entry = 0;  // 0 walk, 1 key, 2 off
-  bool vantor_block = true;
-  bool items_ui = true;
-  bool visitor_draw = true;
-  bool visitor_eval_mover_only = false;
-
-  // Computer player.
-  bool cpu1 = false;
-  bool cpu2 = false;
   std::optional<std::uint32_t> cpu_frames;
 
   bool operator==(const Options&) const = default;

@@ -8,10 +8,9 @@
 
 #include <fmt/format.h>
 
-#include "app/console.hpp"
 #include "app/input_script.hpp"
+#include "frontend/play_round.hpp"
 #include "frontend/recording.hpp"
-#include "frontend/round_scene.hpp"
 #include "util/files.hpp"
 
 namespace nivolt {
@@ -121,12 +120,12 @@ std::optional<std::string> first_difference(std::string_view recorded, std::stri
 }
 
 std::expected<ReplayOutcome, ReplayFailure> replay_recording(std::string_view text, ByteView exe_image,
-                                                             const std::optional<Bytes>& surround) {
+                                                             const std::optional<Bytes>& surround, bool verbose) {
   auto header = read_recording_header(text);
   if (!header) return std::unexpected(ReplayFailure{true, header.error()});
   auto inputs = parse_script_text(text);
   if (!inputs) return std::unexpected(ReplayFailure{true, inputs.error()});
-  auto scene = create_round_scene(exe_image, header->setup, surround, header->held_at_start, verbose.load());
+  auto scene = create_round_scene(exe_image, header->setup, surround, header->held_at_start, verbose);
   if (!scene) return std::unexpected(ReplayFailure{false, scene.error()});
   ReplayOutcome outcome;
   InputCursor cursor{*inputs};
@@ -148,14 +147,15 @@ std::expected<ReplayOutcome, ReplayFailure> replay_recording(std::string_view te
   return outcome;
 }
 
-int run_replay(const std::filesystem::path& path, ByteView exe_image, const std::optional<Bytes>& surround) {
+int run_replay(const std::filesystem::path& path, ByteView exe_image, const std::optional<Bytes>& surround,
+               bool verbose) {
   const auto bytes = read_file(path);
   if (!bytes) {
     fmt::print(stderr, "{}\n", bytes.error());
     return status_bad_file;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  const auto outcome = replay_recording(text, exe_image, surround);
+  const auto outcome = replay_recording(text, exe_image, surround, verbose);
   if (!outcome) {
     fmt::print(stderr, "{}: {}\n", path.string(), outcome.error().message);
     return outcome.error().bad_recording ? status_bad_file : status_differs;

@@ -5,15 +5,14 @@
 
 #include <fmt/format.h>
 
-#include "app/console.hpp"
 #include "app/layout_lines.hpp"
 #include "app/object_dump.hpp"
 #include "app/output_text.hpp"
 #include "app/retreat_keys.hpp"
 #include "app/trace_csv.hpp"
-#include "cpu/attach.hpp"
 #include "engine/round.hpp"
 #include "engine/state_line.hpp"
+#include "frontend/make_round.hpp"
 #include "render/bmp.hpp"
 #include "render/picture_file.hpp"
 #include "render/round_frame.hpp"
@@ -102,8 +101,9 @@ void reserve_outputs(TickOutputs& outputs, std::uint64_t ticks) {
 bool every(std::uint64_t tick, std::uint32_t interval) { return interval != 0 && tick % interval == 0; }
 
 // BMP, or PNG for a name ending in .png.
-Status write_round_picture(const RoundState& state, const std::filesystem::path& path, bool markers) {
-  const auto file = build_picture(picture_format_of(path), compose_round_frame(state, markers), palette_1);
+Status write_round_picture(const Round& round, const std::filesystem::path& path, bool markers) {
+  const auto file =
+      build_picture(picture_format_of(path), compose_round_frame(round.state, round.surround, markers), palette_1);
   if (!file) return std::unexpected(path.string() + ": " + file.error());
   return write_file(path, *file);
 }
@@ -114,10 +114,10 @@ Status write_snapshot(const RoundState& state, OutputFolder& folder) {
                     slice(state.objects, snapshot_start, snapshot_length));
 }
 
-Status write_tick_picture(const RoundState& state, PictureSeries& series, std::uint64_t tick, bool markers) {
+Status write_tick_picture(const Round& round, PictureSeries& series, std::uint64_t tick, bool markers) {
   if (auto made = series.folder.ensure(); !made) return made;
   const std::filesystem::path path = trace_frame_path(series.folder.path, tick, series.format);
-  const Frame frame = compose_round_frame(state, markers);
+  const Frame frame = compose_round_frame(round.state, round.surround, markers);
   if (series.drawn != frame) {
     series.drawn.reset();
     if (series.format == PictureFormat::bmp) {
@@ -134,11 +134,12 @@ Status write_tick_picture(const RoundState& state, PictureSeries& series, std::u
 }
 
 // Steps c to g of one tick, after the round has advanced.
-Status record_tick(const RoundState& state, TickOutputs& outputs, std::uint64_t tick, bool frame_done) {
+Status record_tick(const Round& round, TickOutputs& outputs, std::uint64_t tick, bool frame_done) {
+  const RoundState& state = round.state;
   const RunnerRequest& request = outputs.request;
   if (request.sound_dump) write_speaker_trace(*request.sound_dump, tick, state.speaker);
   if (request.state_every && every(tick, request.state_every->ticks)) {
-    append_state_line(outputs.state_lines, state);
+    append_state_line(outputs.state_lines, state, round.surround.has_value());
     ++outputs.state_line_count;
   }
   if (outputs.csv_rows) append_trace_row(*outputs.csv_rows, state, tick, frame_done);
@@ -147,13 +148,14 @@ Status record_tick(const RoundState& state, TickOutputs& outputs, std::uint64_t 
     ++outputs.written;
   }
   if (outputs.pictures && every(tick, request.shot_every->ticks)) {
-    if (auto written = write_tick_picture(state, *outputs.pictures, tick, request.marker); !written) return written;
+    if (auto written = write_tick_picture(round, *outputs.pictures, tick, request.marker); !written) return written;
     ++outputs.written;
   }
   return {};
 }
 
-Status play_ticks(RoundState& state, std::span<const InputRun> inputs, std::uint64_t ticks, TickOutputs& outputs) {
+Status play_ticks(Round& round, std::span<const InputRun> inputs, std::uint64_t ticks, TickOutputs& outputs) {
+  RoundState& state = round.state;
   const RunnerRequest& request = outputs.request;
   const std::size_t retreating = retreating_vantor(state.computer_wanted[0]);
   InputCursor cursor{inputs};
@@ -162,7 +164,7 @@ Status play_ticks(RoundState& state, std::span<const InputRun> inputs, std::uint
     const TickKeys* listed = cursor.next();
     const TickKeys keys = request.retreat ? retreat_keys(state, retreating, tick) : listed ? *listed : TickKeys{};
     const bool frame_done = nivolt::tick(state, keys);
-    if (auto recorded = record_tick(state, outputs, tick, frame_done); !recorded)
+    if (auto recorded = record_tick(round, outputs, tick, frame_done); !recorded)
       return std::unexpected(recorded.error());
   }
   return {};
@@ -205,10 +207,11 @@ std::string summary_line(const RoundState& state, std::uint64_t written, bool en
 }
 
 // Everything after the last tick, in its order; the lines are appended to `lines`.
-Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks, std::vector<std::string>& lines) {
+Status finish(const Round& round, TickOutputs& outputs, std::uint64_t ticks, std::vector<std::string>& lines) {
+  const RoundState& state = round.state;
   const RunnerRequest& request = outputs.request;
   if (outputs.pictures) {
-    if (auto written = write_tick_picture(state, *outputs.pictures, ticks, request.marker); !written) return written;
+    if (auto written = write_tick_picture(round, *outputs.pictures, ticks, request.marker); !written) return written;
   }
   if (request.trace) {
     outputs.csv_rows->out.flush();
@@ -221,16 +224,16 @@ Status finish(const RoundState& state, TickOutputs& outputs, std::uint64_t ticks
         fmt::format("wrote {} ({} state line(s))", path_text(request.state_every->path), outputs.state_line_count));
   }
   if (request.levels_out) {
-    if (auto written = write_file(*request.levels_out, levels_bytes(state.world.level_words)); !written)
-      return written;
+    if (auto written = write_file(*request.levels_out, levels_bytes(state.world.level_words)); !written) return written;
     lines.push_back(fmt::format("wrote {} (10 x 12 level words)", request.levels_out->string()));
   }
   if (request.shot) {
-    if (auto written = write_round_picture(state, *request.shot, request.marker); !written) return written;
+    if (auto written = write_round_picture(round, *request.shot, request.marker); !written) return written;
     lines.push_back(fmt::format("wrote {}", request.shot->string()));
   }
   if (request.state) {
-    if (auto written = write_file(*request.state, state_line(state)); !written) return written;
+    if (auto written = write_file(*request.state, state_line(state, round.surround.has_value())); !written)
+      return written;
     lines.push_back(fmt::format("wrote {}", request.state->string()));
   }
   if (request.dump_objects) {
@@ -249,11 +252,10 @@ std::uint64_t ticks_to_play(std::span<const InputRun> inputs, std::optional<std:
 }
 
 std::expected<std::vector<std::string>, std::string> run_round(const RunnerInput& input, const RunnerRequest& request) {
-  auto set_up = set_up_round(input.executable, input.setup, verbose.load());
-  if (!set_up) return std::unexpected(std::move(set_up.error()));
-  RoundState& state = *set_up;
-  attach_computer_players(state);
-  state.surround = input.surround;
+  auto made = make_round(input.executable, input.setup, input.surround, input.verbose);
+  if (!made) return std::unexpected(std::move(made.error()));
+  Round& round = *made;
+  RoundState& state = round.state;
 
   std::vector<std::string> lines;
   if (request.layout) lines = layout_lines(state);
@@ -267,8 +269,8 @@ std::expected<std::vector<std::string>, std::string> run_round(const RunnerInput
   TickOutputs outputs(request);
   const std::uint64_t ticks = ticks_to_play(input.inputs, request.upto);
   reserve_outputs(outputs, ticks);
-  if (auto played = play_ticks(state, input.inputs, ticks, outputs); !played) return std::unexpected(played.error());
-  if (auto finished = finish(state, outputs, ticks, lines); !finished) return std::unexpected(finished.error());
+  if (auto played = play_ticks(round, input.inputs, ticks, outputs); !played) return std::unexpected(played.error());
+  if (auto finished = finish(round, outputs, ticks, lines); !finished) return std::unexpected(finished.error());
   return lines;
 }
 

@@ -8,41 +8,16 @@ namespace nivolt {
 namespace {
 
 RoundSetup common_setup(const Options& options, bool clock_seeding) {
-  RoundSetup setup;
-  setup.gifts = options.gifts;
-  setup.start_x = options.start_x;
-  setup.start_x2 = options.start_x2;
-  setup.start_y = options.start_y;
-  setup.ticks_given = options.ticks_given;
-  setup.ticks_per_frame = options.ticks_given ? options.ticks_per_frame : default_ticks_per_frame;
+  RoundSetup setup = options.setup;
   setup.island = std::min<std::uint64_t>(options.island, 6);
-  setup.obj_state = options.obj_state;
-  setup.start_screen = options.start_screen;
-  setup.clock = options.clock;
-  setup.heat = options.heat;
-  setup.heat2 = options.heat2;
-  setup.carry = options.carry;
-  setup.carry2 = options.carry2;
   if (options.seed) {
     setup.seed = *options.seed;
-  } else if (options.random_start) {
+  } else if (options.setup.random_start) {
     setup.seed = random_start_seed();
   }
-  setup.cpu1 = options.cpu1;
-  setup.cpu2 = options.cpu2;
   setup.difficulty = static_cast<std::uint16_t>(std::min<std::uint64_t>(options.difficulty, 4));
   setup.clock_seeding = clock_seeding;
-  setup.random_start = options.random_start;
-  setup.void_solid = options.void_solid;
-  setup.no_storm = options.no_storm;
-  setup.visitor_draw = options.visitor_draw;
-  setup.visitor_eval_mover_only = options.visitor_eval_mover_only;
-  setup.items_ui = options.items_ui;
   setup.launch_show = options.launch != 0;
-  setup.start_hatch = options.start_hatch;
-  setup.parts = options.parts;
-  setup.vantor_block = options.vantor_block;
-  setup.igloo_entry = options.igloo_entry;
   return setup;
 }
 
@@ -50,7 +25,7 @@ RoundSetup common_setup(const Options& options, bool clock_seeding) {
 
 RoundSetup round_setup_for_round_scene(const Options& options, bool clock_seeding) {
   RoundSetup setup = common_setup(options, clock_seeding);
-  setup.players = (options.cpu1 || options.cpu2) ? 2 : 1 + (options.players != 0 ? 1 : 0);
+  setup.players = (setup.cpu1 || setup.cpu2) ? 2 : 1 + (options.players != 0 ? 1 : 0);
   return setup;
 }
 
@@ -73,4 +48,3 @@ std::uint32_t random_start_seed() {
 }
 
 }  // namespace nivolt
-

@@ -4,8 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "frontend/game_files.hpp"
+#include "originals/dumps.hpp"
 #include "originals/executable_image.hpp"
-#include "render/surround.hpp"
+#include "util/files.hpp"
 #include "util/utf8_path.hpp"
 
 namespace nivolt {
@@ -14,17 +16,13 @@ namespace {
 
 constexpr int round_error_status = 6;
 
-std::optional<std::filesystem::path> as_path(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  return utf8_path(*text);
-}
-
 }  // namespace
 
-RoundShotRequest round_shot_request(const Options& options, const std::filesystem::path& originals_folder) {
-  RoundShotRequest request;
-  request.executable = originals_folder / executable_name;
-  request.dump = utf8_path(options.ds.value_or(""));
+RoundShotRun round_shot_run(const Options& options, const std::filesystem::path& originals_folder) {
+  RoundShotRun run;
+  run.executable = originals_folder / executable_name;
+  run.dump = utf8_path(options.ds.value_or(""));
+  RoundShotRequest& request = run.request;
   request.shot = as_path(options.shot);
   request.json = as_path(options.state);
   request.objects = true;
@@ -32,11 +30,19 @@ RoundShotRequest round_shot_request(const Options& options, const std::filesyste
   request.check = options.check;
   request.views = options.both ? 2 : 1;
   if (request.shot) request.surround = load_surround(originals_folder);
-  return request;
+  return run;
+}
+
+std::expected<std::vector<std::string>, std::string> shoot_round(const RoundShotRun& run) {
+  const auto executable = read_file(run.executable);
+  if (!executable) return std::unexpected(executable.error());
+  const auto dump = read_segment_dump(run.dump);
+  if (!dump) return std::unexpected(dump.error());
+  return round_shot(run.request, *executable, *dump);
 }
 
 int run_round_shot_scene(const Options& options, const std::filesystem::path& originals_folder) {
-  const auto lines = round_shot(round_shot_request(options, originals_folder));
+  const auto lines = shoot_round(round_shot_run(options, originals_folder));
   if (!lines) {
     fmt::print(stderr, "{}\n", lines.error());
     return round_error_status;

@@ -6,9 +6,10 @@
 #include <fmt/format.h>
 
 #include "app/console.hpp"
+#include "frontend/game_files.hpp"
 #include "frontend/selector_view.hpp"
-#include "render/picture_file.hpp"
 #include "render/palette.hpp"
+#include "render/picture_file.hpp"
 #include "render/selector_draw.hpp"
 #include "util/files.hpp"
 #include "util/utf8_path.hpp"
@@ -38,9 +39,9 @@ std::string without_trailing_space(std::string text) {
   return text;
 }
 
-int selector_failure(const std::filesystem::path& folder, std::string_view error) {
+int selector_failure(const std::filesystem::path& folder, std::string_view error, const ConsoleMode& console) {
   // The folder stands first, as the interactive start-up words the same failure.
-  report2(fmt::format("{}\n(the selector is drawn from vantor.exe + TRAP.PIC: {})", path_text(folder), error),
+  report2(console, fmt::format("{}\n(the selector is drawn from vantor.exe + TRAP.PIC: {})", path_text(folder), error),
           fmt::format("nivolt could not draw the setup screen.\n\n{}", error));
   return exit_selector_failed;
 }
@@ -90,11 +91,11 @@ std::vector<std::string> setup_key_names(std::string_view keys) {
   return names;
 }
 
-int run_setup_scene(const Options& options, const std::filesystem::path& originals_folder) {
+int run_setup_scene(const Options& options, const std::filesystem::path& originals_folder, const ConsoleMode& console) {
   const auto inputs = load_selector_inputs(originals_folder);
-  if (!inputs) return selector_failure(originals_folder, inputs.error());
+  if (!inputs) return selector_failure(originals_folder, inputs.error(), console);
   if (!draw_selector(*inputs, SelectorState{})) {
-    return selector_failure(originals_folder, "the selector's own draw code refused the default state");
+    return selector_failure(originals_folder, "the selector's own draw code refused the default state", console);
   }
 
   SelectorState state = initial_selector_state(selector_start(options));
@@ -102,7 +103,8 @@ int run_setup_scene(const Options& options, const std::filesystem::path& origina
   if (options.trace && !written(write_file(utf8_path(*options.trace), lines))) return exit_output_failed;
 
   const auto picture = draw_selector(*inputs, state);
-  if (!picture) return selector_failure(originals_folder, "the selector's own draw code refused the chosen state");
+  if (!picture)
+    return selector_failure(originals_folder, "the selector's own draw code refused the chosen state", console);
   if (options.shot && !written(write_picture(utf8_path(*options.shot), *picture, palette_1))) return exit_output_failed;
   if (options.state && !written(write_file(utf8_path(*options.state), format_setup_line(state))))
     return exit_output_failed;

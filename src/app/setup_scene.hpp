@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/console.hpp"
 #include "app/options.hpp"
 #include "frontend/selector_state.hpp"
 
@@ -22,6 +23,6 @@ std::vector<std::string> setup_key_names(std::string_view keys);
 // the keys, writes --trace, --shot and --state, and returns the exit status: 0, 4 when an
 // output file cannot be written, 5 when the selector cannot be drawn. Messages go to standard
 // error.
-int run_setup_scene(const Options& options, const std::filesystem::path& originals_folder);
+int run_setup_scene(const Options& options, const std::filesystem::path& originals_folder, const ConsoleMode& console);
 
 }  // namespace nivolt

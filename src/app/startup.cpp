@@ -9,6 +9,7 @@
 #include "app/console.hpp"
 #include "app/cpu_probes.hpp"
 #include "app/headless_intro.hpp"
+#include "app/headless_round.hpp"
 #include "app/help.hpp"
 #include "app/input_script.hpp"
 #include "app/install_mode.hpp"
@@ -16,15 +17,14 @@
 #include "app/notices.hpp"
 #include "app/options.hpp"
 #include "app/replay.hpp"
-#include "app/round_scene.hpp"
 #include "app/round_setup_from_options.hpp"
 #include "app/round_shot_scene.hpp"
 #include "app/setup_scene.hpp"
+#include "frontend/game_files.hpp"
 #include "originals/data_dir.hpp"
 #include "originals/executable_image.hpp"
 #include "originals/release_table.hpp"
 #include "originals/verification.hpp"
-#include "render/surround.hpp"
 #include "util/utf8_path.hpp"
 
 namespace nivolt {
@@ -35,6 +35,7 @@ namespace {
 struct Run {
   const Options& options;
   const Platform& platform;
+  ConsoleMode console;
   UserEnvironment environment;
   bool play_capable = false;  // the arguments are play-only, or --play was given
   bool interactive = false;
@@ -43,18 +44,14 @@ struct Run {
   OriginalsLocation originals;
 };
 
-std::optional<std::filesystem::path> as_path(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  return utf8_path(*text);
-}
-
 bool decide_clock_seeding(const Options& options, bool play_capable) {
-  if (options.obj_clock || options.random_start) return true;
-  return play_capable && !options.seed && !options.obj_state;
+  if (options.obj_clock || options.setup.random_start) return true;
+  return play_capable && !options.seed && !options.setup.obj_state;
 }
 
-int report_not_found(const UserEnvironment& environment, std::span<const std::filesystem::path> extra_paths) {
-  report2(not_found_console_text(environment, extra_paths), not_found_box_text(environment, extra_paths));
+int report_not_found(const Run& run, std::span<const std::filesystem::path> extra_paths) {
+  report2(run.console, not_found_console_text(run.environment, extra_paths),
+          not_found_box_text(run.environment, extra_paths));
   return 4;
 }
 
@@ -65,13 +62,14 @@ std::expected<Bytes, int> read_executable(const Run& run) {
   const ImageLoadError& failure = image.error();
   if (failure.missing) {
     const std::filesystem::path looked_in[] = {run.originals.folder};
-    return std::unexpected(report_not_found(run.environment, looked_in));
+    return std::unexpected(report_not_found(run, looked_in));
   }
   const std::string console_text = run.interactive ? fmt::format("{}: {}", path_text(failure.path), failure.error)
                                                    : image_read_error_text(failure, run.originals.source);
-  report2(console_text, fmt::format("nivolt could not read vantor.exe from your copy of the game.\n\n{}\n{}\n\n"
-                                    "Run the nivolt installer again, or choose your game folder in it.",
-                                    path_text(failure.path), failure.error));
+  report2(run.console, console_text,
+          fmt::format("nivolt could not read vantor.exe from your copy of the game.\n\n{}\n{}\n\n"
+                      "Run the nivolt installer again, or choose your game folder in it.",
+                      path_text(failure.path), failure.error));
   return std::unexpected(3);
 }
 
@@ -85,6 +83,7 @@ std::expected<InputRuns, std::string> round_inputs(const Options& options, std::
 InteractiveRun interactive_run(const Run& run) {
   return InteractiveRun{.options = run.options,
                         .originals_folder = run.originals.folder,
+                        .console = run.console,
                         .clock_seeding = run.clock_seeding,
                         .panel_auto = run.panel_auto};
 }
@@ -106,19 +105,19 @@ int run_round_scene(const Run& run) {
     if (const auto probed = run_cpu_probes(options, *image, setup)) return *probed;
     return run_interactive_round(interactive_run(run), std::move(*image), setup, run.platform);
   }
-  return run_headless_round(options, *image, setup, *inputs, run.originals.folder);
+  return run_headless_round(options, *image, setup, *inputs, run.originals.folder, run.console.verbose);
 }
 
 int run_selector_path(const Run& run) {
   if (run.interactive) return run_interactive_play(interactive_run(run), run.platform);
-  return run_setup_scene(run.options, run.originals.folder);
+  return run_setup_scene(run.options, run.originals.folder, run.console);
 }
 
 int verify_release(const Run& run, const ReleaseTable& table) {
-  if (verbose && !is_pinned(table)) print_release_not_pinned_notice();
+  if (run.console.verbose && !is_pinned(table)) print_release_not_pinned_notice();
   const auto verified = verify_originals(run.originals.folder, table);
   if (verified) return 0;
-  report2(verified.error(),
+  report2(run.console, verified.error(),
           fmt::format("nivolt cannot start: its game files are not the Brimfrost 256-colour release.\n\n{}",
                       verified.error()));
   return 8;
@@ -128,14 +127,15 @@ int run_replay_mode(const Run& run) {
   auto image = read_executable(run);
   if (!image) return image.error();
   return run_replay(*run.options.replay, *image,
-                    load_surround(run.originals.folder, development_originals_dir(built_in_source_dir())));
+                    load_surround(run.originals.folder, development_originals_dir(built_in_source_dir())),
+                    run.console.verbose);
 }
 
 int dispatch(const Run& run) {
   if (run.options.replay) return run_replay_mode(run);
   if (run.options.scene == "round") return run_round_scene(run);
   if (run.options.scene == "setup" || run.interactive) return run_selector_path(run);
-  return run_headless_intro(run.options, run.originals.folder);
+  return run_headless_intro(run.options, run.originals.folder, run.console);
 }
 
 }  // namespace
@@ -155,11 +155,13 @@ int run_startup(std::span<const std::string> args, const Platform& platform) {
   }
   const Options& options = *parsed;
 
-  verbose = verbose_requested(args);
+  const bool verbose = verbose_requested(args);
   const bool play_only = is_play_only(args);
-  console_detached = console_may_be_released(verbose, play_only);
-
-  Run run{.options = options, .platform = platform, .environment = read_user_environment(), .originals = {}};
+  Run run{.options = options,
+          .platform = platform,
+          .console = {.verbose = verbose, .detached = console_may_be_released(verbose, play_only)},
+          .environment = read_user_environment(),
+          .originals = {}};
   run.play_capable = play_only || options.play;
   const std::optional<std::string> headless_option = first_headless_option(args);
   const bool intro_scene = options.scene == "intro";
@@ -176,7 +178,7 @@ int run_startup(std::span<const std::string> args, const Platform& platform) {
   if (options.install) return run_install_mode(options, run.environment, table);
 
   const auto located = resolve_originals(as_path(options.assets), as_path(options.data_dir), run.environment);
-  if (!located) return report_not_found(run.environment, {});
+  if (!located) return report_not_found(run, {});
   run.originals = *located;
 
   if (options.where) {

@@ -1,6 +1,6 @@
 #pragma once
-// Cold, terrain effects, floor traps, tools, dynamite and snowballs: what the island and
-// the other vantor do to a vantor, and what a vantor does with the tools in its hand.
+// Cold, terrain effects and floor traps: what the island and the other vantor do to a
+// vantor, and how the actions they start come to an end.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,32 +49,9 @@ bool apply_terrain_effect(RoundState& state, std::size_t vantor, std::uint16_t s
 // Springs the ice patch, hole or icicles at the vantor's object slot, if any.
 void spring_floor_trap(RoundState& state, std::size_t vantor);
 
-// The four directions a use of an item is aimed with.
-struct UseDirections {
-  bool up = false;
-  bool down = false;
-  bool left = false;
-  bool right = false;
-};
-
-// Fire with a direction: a snowball from empty hands, the plunger, the saw, the bucket,
-// the ice pick, or hiding (planting dynamite) for anything else.
-void use_item(RoundState& state, std::size_t vantor, UseDirections directions);
-
 // What happens when the vantor's animation `ended` has run its course, after its pose
 // has been put back: the saw's hole, the bucket's ice patch, the end of freezing, the
 // icicle hit cleared. Other actions have no ending of their own.
 void finish_action(RoundState& state, std::size_t vantor, const Anim& ended);
-
-// The picker lifts an item booby-trapped by the other vantor at `slot`: it explodes.
-void explode_booby_trap(RoundState& state, std::size_t picker, std::uint32_t slot);
-
-// Empty hands and fire with left or right: a snowball at the other vantor, when both
-// share a view and the ground allows a throw. Right wins over left.
-void throw_snowball(RoundState& state, std::size_t vantor, UseDirections directions);
-
-// Moves a vantor's snowball one frame along, when it flies; a ball still in the
-// thrower's hand leaves it when the throw reaches frame 8.
-void move_snowball(RoundState& state, std::size_t vantor);
 
 }  // namespace nivolt

@@ -4,6 +4,7 @@
 #include "engine/movement.hpp"
 #include "engine/poses.hpp"
 #include "engine/sound.hpp"
+#include "engine/tool_use.hpp"
 #include "engine/trap_panel.hpp"
 
 namespace nivolt {

@@ -8,6 +8,7 @@
 #include "engine/poses.hpp"
 #include "engine/screen_change.hpp"
 #include "engine/terrain.hpp"
+#include "engine/tool_use.hpp"
 #include "engine/trap_panel.hpp"
 
 namespace nivolt {
@@ -119,13 +120,13 @@ int catch_up_wanted(const VantorState& v, const VantorKeys& keys, std::int32_t e
 
 bool stops_a_walker(const RoundState& state, std::optional<std::uint8_t> value) {
   if (value == terrain_wall || value == terrain_hot_rock) return true;
-  return state.void_solid && (value == terrain_void || value == terrain_deep_void);
+  return state.rules.void_solid && (value == terrain_void || value == terrain_deep_void);
 }
 
 bool blocked_by_other(const RoundState& state, std::size_t vantor, std::int32_t x, std::int32_t y) {
   const VantorState& v = state.vantors[vantor];
   const VantorState& other = state.vantors[other_vantor(vantor)];
-  if (state.players != 2 || !state.vantor_block || v.screen != other.screen) return false;
+  if (state.players != 2 || !state.rules.vantor_block || v.screen != other.screen) return false;
   if (!(v.blank || other.blank) || v.raised) return false;
   return std::abs(y - unit_y(other)) <= 1 && std::abs(x - unit_x(other)) <= 3;
 }
@@ -200,7 +201,7 @@ void walk_step(RoundState& state, std::size_t vantor, const VantorKeys& keys, bo
     if (!enter_igloo_by_key(state, vantor, fire_edge)) {
       stand(v);
       terrain_effect_ahead(state, vantor);
-      if (!state.visitor_eval_mover_only) visitor_check(state, vantor);
+      if (!state.rules.visitor_eval_mover_only) visitor_check(state, vantor);
       return;
     }
     terrain_effect_ahead(state, vantor);
@@ -239,7 +240,7 @@ std::optional<Landing> land(RoundState& state, std::size_t vantor, std::int32_t 
   }
   const std::int32_t column_x = column_start(state.terrain, column_of(state.terrain, x));
   const bool door = value == terrain_door && v.screen % 2 == 0 && v.screen < 9;
-  if (door && state.igloo_entry == igloo_entry_walk) {
+  if (door && state.rules.igloo_entry == igloo_entry_walk) {
     if (!enter_igloo_walking(state, vantor, column_x)) {
       stand(v);
       return std::nullopt;

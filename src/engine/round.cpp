@@ -11,6 +11,7 @@
 #include "engine/poses.hpp"
 #include "engine/prng.hpp"
 #include "engine/rocket.hpp"
+#include "engine/snowball.hpp"
 #include "engine/sound.hpp"
 #include "engine/terrain.hpp"
 
@@ -348,7 +349,7 @@ void finish_frame(RoundState& state) {
   }
   for (std::size_t index = 0; index < 2; ++index) {
     const VantorState& v = state.vantors[index];
-    state.storm[index] = state.clock_secs < storm_clock && !state.no_storm && v.screen < 9 && !v.blank;
+    state.storm[index] = state.clock_secs < storm_clock && !state.rules.no_storm && v.screen < 9 && !v.blank;
   }
 }
 
@@ -433,18 +434,10 @@ std::expected<RoundState, std::string> set_up_round(ByteView image, const RoundS
   state.prng_calls = prng.calls;
 
   state.gifts = setup.gifts;
-  state.ticks_per_frame = setup.ticks_given ? std::max<std::uint32_t>(setup.ticks_per_frame, 1) : 26;
+  state.ticks_per_frame =
+      setup.ticks_given ? std::max<std::uint32_t>(setup.ticks_per_frame, 1) : default_ticks_per_frame;
   state.sound = new_sound_player(tables);
-  state.void_solid = setup.void_solid;
-  state.vantor_block = setup.vantor_block;
-  state.igloo_entry = setup.igloo_entry;
-  state.no_storm = setup.no_storm;
-  state.visitor_eval_mover_only = setup.visitor_eval_mover_only;
-  state.launch_show = setup.launch_show;
-  state.visitor_draw = setup.visitor_draw;
-  state.items_ui = setup.items_ui;
-  state.objects_layer = setup.objects_layer;
-  state.vantors_layer = setup.vantors_layer;
+  state.rules = setup.rules;
   return state;
 }
 

@@ -167,8 +167,6 @@ struct RoundState {
   Bytes terrain;            // 64 KB, never changed
   Bytes objects;            // 64 KB, the live segment
   std::vector<Gift> gifts;  // still to be handed over
-  // 320 x 200 colour indices drawn around the views; built by the renderer.
-  std::optional<Bytes> surround;
   std::optional<DemoStream> demo;
   IslandWorld world;    // its level words are the pristine level table
   LevelTable levels{};  // the live level table: fires lit, passages recoloured
@@ -182,7 +180,7 @@ struct RoundState {
   std::array<std::optional<ComputerReport>, 2> computer_reports{};
   // Both vantors' keys in the game frame being run: one vantor's walk may drag the other.
   std::array<VantorKeys, 2> frame_keys{};
-  std::uint32_t ticks_per_frame = 26;
+  std::uint32_t ticks_per_frame = default_ticks_per_frame;
   std::uint32_t tick_counter = 0;
   std::uint32_t xorshift_a = 0;
   std::uint32_t xorshift_b = 0;
@@ -206,16 +204,7 @@ struct RoundState {
   std::uint16_t rocket_ascent = 0;
   std::uint16_t difficulty = 0;
   Phase phase = Phase::playing;
-  bool void_solid = false;
-  bool vantor_block = true;
-  std::uint8_t igloo_entry = igloo_entry_walk;
-  bool no_storm = false;
-  bool visitor_eval_mover_only = false;
-  bool launch_show = false;
-  bool visitor_draw = true;
-  bool items_ui = true;
-  bool objects_layer = true;
-  bool vantors_layer = true;
+  RoundRules rules;
   bool rocket = false;
   bool launch_done = false;
   EndReason end_reason = EndReason::none;

@@ -124,7 +124,7 @@ bool enter_igloo_walking(RoundState& state, std::size_t vantor, std::int32_t doo
 
 bool enter_igloo_by_key(RoundState& state, std::size_t vantor, bool fire_edge) {
   VantorState& v = state.vantors[vantor];
-  if (state.igloo_entry != igloo_entry_key || !fire_edge || is_indoors(v.screen)) return false;
+  if (state.rules.igloo_entry != igloo_entry_key || !fire_edge || is_indoors(v.screen)) return false;
   const std::int32_t x = to_units(v.x);
   const std::int32_t y = to_units(v.y);
   const std::size_t column = column_of(state.terrain, x);

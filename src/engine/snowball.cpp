@@ -1,6 +1,8 @@
 // Snowballs: thrown from empty hands at a vantor sharing the view, they fly three units a
 // frame and stop at the first vantor they hit or at the edge of the thrower's view.
 
+#include "engine/snowball.hpp"
+
 #include "engine/hazard_steps.hpp"
 #include "engine/hazards.hpp"
 #include "engine/movement.hpp"

@@ -171,7 +171,7 @@ void write_vantor(TextBuffer& out, const RoundState& state, std::size_t index) {
 
 }  // namespace
 
-void append_state_line(std::string& line, const RoundState& state) {
+void append_state_line(std::string& line, const RoundState& state, bool surround) {
   const VantorState& v = state.vantors[0];
   TextBuffer out(line);
   put(out, "{\"frame\":", state.tick);
@@ -189,7 +189,7 @@ void append_state_line(std::string& line, const RoundState& state) {
   put(out, ",\"pose_set\":", v.pose_set);
   put(out, ",\"mirror\":", v.mirror);
   put(out, ",\"indoors\":", is_indoors(v.screen));
-  put_name(out, ",\"surround\":\"", state.surround ? "derived" : "none");
+  put_name(out, ",\"surround\":\"", surround ? "derived" : "none");
   put(out, ",\"objects\":", state.placements.size());
   put(out, ",\"mask\":", state.mask);
   put(out, ",\"carried\":[", hand_value(state.vantors[0].carried));
@@ -212,9 +212,9 @@ void append_state_line(std::string& line, const RoundState& state) {
   out.text("]}\n");
 }
 
-std::string state_line(const RoundState& state) {
+std::string state_line(const RoundState& state, bool surround) {
   std::string line;
-  append_state_line(line, state);
+  append_state_line(line, state, surround);
   return line;
 }
 

@@ -9,9 +9,10 @@
 namespace nivolt {
 
 // One single-line JSON object ending in a newline; reads the round and changes nothing.
-std::string state_line(const RoundState& state);
+// `surround` tells whether the round's pictures have a play screen around the views.
+std::string state_line(const RoundState& state, bool surround);
 
 // The same line added to the end of `text`.
-void append_state_line(std::string& text, const RoundState& state);
+void append_state_line(std::string& text, const RoundState& state, bool surround);
 
 }  // namespace nivolt

@@ -2,6 +2,8 @@
 // bucket that make holes and ice patches, the ice pick that brings icicles down, and
 // the booby-trapped item that blows up in the other vantor's hands.
 
+#include "engine/tool_use.hpp"
+
 #include <initializer_list>
 #include <optional>
 
@@ -9,6 +11,7 @@
 #include "engine/hazards.hpp"
 #include "engine/items.hpp"
 #include "engine/movement.hpp"
+#include "engine/snowball.hpp"
 
 namespace nivolt {
 

@@ -5,7 +5,7 @@
 #include "engine/prng.hpp"
 #include "engine/speaker_word.hpp"
 #include "frontend/demo_stream.hpp"
-#include "frontend/round_scene.hpp"
+#include "frontend/play_round.hpp"
 #include "render/palette.hpp"
 
 namespace nivolt {

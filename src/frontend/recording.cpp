@@ -186,12 +186,22 @@ struct Setting {
   std::function<bool(HeaderTarget&, std::string_view)> read;  // false: the value is wrong
 };
 
+// A field of the set-up, or of its rules.
+template <auto field>
+decltype(auto) setup_field(auto& setup) {
+  if constexpr (requires { setup.*field; }) {
+    return (setup.*field);
+  } else {
+    return (setup.rules.*field);
+  }
+}
+
 template <auto field>
 Setting switch_setting(std::string_view name) {
-  return {name, [](const RoundRecording& r) { return std::string(on_off_word(r.setup.*field)); },
+  return {name, [](const RoundRecording& r) { return std::string(on_off_word(setup_field<field>(r.setup))); },
           [](HeaderTarget& t, std::string_view text) {
             const auto on = on_off(text);
-            if (on) t.setup.*field = *on;
+            if (on) setup_field<field>(t.setup) = *on;
             return on.has_value();
           }};
 }
@@ -233,7 +243,9 @@ const std::vector<Setting>& settings() {
          return t.setup.clock.has_value();
        }},
       {"frame_ticks",
-       [](const RoundRecording& r) { return fmt::format("{}", r.setup.ticks_given ? r.setup.ticks_per_frame : 26); },
+       [](const RoundRecording& r) {
+         return fmt::format("{}", r.setup.ticks_given ? r.setup.ticks_per_frame : default_ticks_per_frame);
+       },
        [](HeaderTarget& t, std::string_view text) {
          const auto ticks = number_in<std::uint32_t>(text, 1, 240);
          t.setup.ticks_given = true;
@@ -262,23 +274,23 @@ const std::vector<Setting>& settings() {
       optional_setting<&RoundSetup::carry2>("carry2"),
       {"gifts", [](const RoundRecording& r) { return gifts_text(r.setup); },
        [](HeaderTarget& t, std::string_view text) { return read_gifts(t.setup, text); }},
-      switch_setting<&RoundSetup::void_solid>("void_solid"),
-      switch_setting<&RoundSetup::no_storm>("no_storm"),
-      switch_setting<&RoundSetup::visitor_draw>("visitor_draw"),
-      switch_setting<&RoundSetup::visitor_eval_mover_only>("visitor_eval_mover_only"),
-      switch_setting<&RoundSetup::items_ui>("items_ui"),
+      switch_setting<&RoundRules::void_solid>("void_solid"),
+      switch_setting<&RoundRules::no_storm>("no_storm"),
+      switch_setting<&RoundRules::visitor_draw>("visitor_draw"),
+      switch_setting<&RoundRules::visitor_eval_mover_only>("visitor_eval_mover_only"),
+      switch_setting<&RoundRules::items_ui>("items_ui"),
       switch_setting<&RoundSetup::start_hatch>("start_hatch"),
       switch_setting<&RoundSetup::parts>("parts"),
-      switch_setting<&RoundSetup::vantor_block>("vantor_block"),
+      switch_setting<&RoundRules::vantor_block>("vantor_block"),
       {"igloo_entry",
        [](const RoundRecording& r) {
          constexpr std::array<const char*, 3> names = {"walk", "key", "off"};
-         return std::string(names[std::min<std::size_t>(r.setup.igloo_entry, 2)]);
+         return std::string(names[std::min<std::size_t>(r.setup.rules.igloo_entry, 2)]);
        },
        [](HeaderTarget& t, std::string_view text) {
          constexpr std::array<std::string_view, 3> names = {"walk", "key", "off"};
          const auto found = std::ranges::find(names, text);
-         t.setup.igloo_entry = static_cast<std::uint8_t>(found - names.begin());
+         t.setup.rules.igloo_entry = static_cast<std::uint8_t>(found - names.begin());
          return found != names.end();
        }},
   };

@@ -34,4 +34,13 @@ std::expected<DataSegment, std::string> read_dump(const std::filesystem::path& p
   return DataSegment{std::move(*bytes)};
 }
 
+std::expected<Bytes, std::string> read_segment_dump(const std::filesystem::path& path) {
+  auto bytes = read_file(path);
+  if (!bytes) return std::unexpected(bytes.error());
+  if (bytes->size() < segment_size) {
+    return std::unexpected(fmt::format("a data-segment dump must be 65536 bytes, this is {}", bytes->size()));
+  }
+  return std::move(*bytes);
+}
+
 }  // namespace nivolt

@@ -19,4 +19,8 @@ std::expected<std::vector<std::filesystem::path>, std::string> list_dumps(const 
 // "{path}: {length} bytes, not a 64 KB data-segment dump".
 std::expected<DataSegment, std::string> read_dump(const std::filesystem::path& path);
 
+// A dump file: at least 65,536 bytes, of which only the first 65,536 are used. Errors:
+// "{path}: {error}", or "a data-segment dump must be 65536 bytes, this is {length}".
+std::expected<Bytes, std::string> read_segment_dump(const std::filesystem::path& path);
+
 }  // namespace nivolt

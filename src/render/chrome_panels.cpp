@@ -73,7 +73,7 @@ void paint_panels(Frame& frame, const RoundState& state) {
       on_packed(frame, [&](PackedFrame& packed) { paint_heat_meter(packed, live, p, heat); });
     }
   }
-  if (!state.items_ui) return;
+  if (!state.rules.items_ui) return;
   if (whole) {
     paint_item_panels(frame, state, live);
   } else {

@@ -8,7 +8,6 @@
 #include "engine/segment_image.hpp"
 #include "originals/segments.hpp"
 #include "render/vantor_draw.hpp"
-#include "util/files.hpp"
 #include "util/utf8_path.hpp"
 
 namespace nivolt {
@@ -39,15 +38,6 @@ std::string first_differences(const Strip& strip, ByteView dump, const StripDiff
 }
 
 }  // namespace
-
-std::expected<Bytes, std::string> read_segment_dump(const std::filesystem::path& path) {
-  auto bytes = read_file(path);
-  if (!bytes) return std::unexpected(bytes.error());
-  if (bytes->size() < segment_size) {
-    return std::unexpected(fmt::format("a data-segment dump must be 65536 bytes, this is {}", bytes->size()));
-  }
-  return std::move(*bytes);
-}
 
 StripDifference compare_with_dump(const Strip& strip, ByteView dump) {
   StripDifference difference;

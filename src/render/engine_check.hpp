@@ -20,10 +20,6 @@ namespace nivolt {
 // Where the game kept the strip it composed last, in the 44 x 58 layout of a Strip.
 inline constexpr std::size_t dump_strip_offset = 0x1A92;
 
-// A dump file: at least 65,536 bytes, of which only the first 65,536 are used. Errors:
-// "{path}: {error}", or "a data-segment dump must be 65536 bytes, this is {length}".
-std::expected<Bytes, std::string> read_segment_dump(const std::filesystem::path& path);
-
 // The smallest rectangle of strip rows and byte columns holding every differing byte.
 struct StripBox {
   std::size_t first_row = 0;

@@ -1,13 +1,19 @@
 #include "render/frame.hpp"
 
+#include <algorithm>
+
 namespace nivolt {
+
+void unpack_pixels(ByteView packed, std::span<std::uint8_t> pixels) {
+  for (std::size_t i = 0; i < packed.size() && 4 * i + 3 < pixels.size(); ++i) {
+    const auto four = cga_pixels(packed[i]);
+    std::copy(four.begin(), four.end(), pixels.begin() + static_cast<std::ptrdiff_t>(4 * i));
+  }
+}
 
 Frame unpack_frame(const PackedFrame& packed) {
   Frame frame{};
-  for (std::size_t i = 0; i < packed.size(); ++i) {
-    const auto pixels = cga_pixels(packed[i]);
-    for (std::size_t k = 0; k < 4; ++k) frame[4 * i + k] = pixels[k];
-  }
+  unpack_pixels(packed, frame);
   return frame;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "util/bytes.hpp"
 
@@ -34,6 +35,8 @@ inline std::array<std::uint8_t, 4> cga_pixels(std::uint8_t byte) {
           static_cast<std::uint8_t>((byte >> 2) & 3), static_cast<std::uint8_t>(byte & 3)};
 }
 
+// Four colour indexes for each byte of `packed`, into `pixels` (four times as long).
+void unpack_pixels(ByteView packed, std::span<std::uint8_t> pixels);
 Frame unpack_frame(const PackedFrame& packed);
 // Only the low two bits of each pixel are kept, so a stray value cannot spill into its neighbours.
 PackedFrame pack_frame(const Frame& frame);

@@ -8,12 +8,14 @@
 #include <fmt/ranges.h>
 
 #include "originals/segments.hpp"
-#include "render/picture_file.hpp"
 #include "render/engine_check.hpp"
 #include "render/frame.hpp"
 #include "render/palette.hpp"
+#include "render/picture_file.hpp"
 #include "render/round_view.hpp"
+#include "render/screen_views.hpp"
 #include "render/strip.hpp"
+#include "render/surround.hpp"
 #include "render/vantor_draw.hpp"
 #include "util/files.hpp"
 #include "util/utf8_path.hpp"
@@ -22,8 +24,6 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t view_left = 80;
-constexpr std::size_t view_tops[] = {10, 118};
 constexpr std::size_t level_words_shown = 12;
 // The body stands this many rows above the row below the feet.
 constexpr int legs_height = 9;
@@ -119,28 +119,11 @@ void check_view(std::vector<std::string>& lines, const Sources& from, ByteView d
                               offsets.legs.value_or(0)));
 }
 
-// Without a play screen the views sit on black.
-Frame surround_frame(const std::optional<Bytes>& surround) {
-  Frame frame{};
-  if (!surround || surround->size() != frame.size()) return frame;
-  std::ranges::transform(*surround, frame.begin(),
-                         [](std::uint8_t pixel) { return static_cast<std::uint8_t>(pixel & 3); });
-  return frame;
-}
-
-void place_view(Frame& frame, const Strip& strip, std::size_t top) {
-  const StripPixels pixels = unpack_strip(strip);
-  for (std::size_t row = 0; row < strip_rows; ++row) {
-    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * strip_width), strip_width,
-                frame.begin() + static_cast<std::ptrdiff_t>((top + row) * frame_width + view_left));
-  }
-}
-
 std::expected<std::string, std::string> write_shot(const Sources& from, const RoundShotRequest& request,
                                                    const std::filesystem::path& path) {
   Frame frame = surround_frame(request.surround);
   for (std::size_t player = 0; player < view_count(request); ++player) {
-    place_view(frame, draw_view(from, request, player).layered, view_tops[player]);
+    place_view(frame, draw_view(from, request, player).layered, player);
   }
   if (auto written = write_picture(path, frame, palette_1); !written) return std::unexpected(written.error());
   return fmt::format("wrote {}", path_text(path));
@@ -161,22 +144,18 @@ std::string json_line(ByteView segment) {
 
 }  // namespace
 
-std::expected<std::vector<std::string>, std::string> round_shot(const RoundShotRequest& request) {
-  const auto executable = read_file(request.executable);
-  if (!executable) return std::unexpected(executable.error());
-  const auto dump = read_segment_dump(request.dump);
-  if (!dump) return std::unexpected(dump.error());
-  const auto art = art_segment(*executable);
+std::expected<std::vector<std::string>, std::string> round_shot(const RoundShotRequest& request, ByteView executable,
+                                                                ByteView dump) {
+  const auto art = art_segment(executable);
   if (!art) return std::unexpected(art.error());
-  const Sources from{*executable, art->bytes, slice(*dump, 0, segment_size)};
+  const Sources from{executable, art->bytes, slice(dump, 0, segment_size)};
 
   std::vector<std::string> lines;
   if (request.check) {
     lines.push_back(fmt::format("exe={} bytes  art_segment@file {:#x} ({} of 65536 bytes ship in the image)",
-                                executable->size(), art_segment_offset,
-                                slice(*executable, art_segment_offset, segment_size).size()));
-    for (std::size_t player = 0; player < view_count(request); ++player)
-      check_view(lines, from, *dump, request, player);
+                                executable.size(), art_segment_offset,
+                                slice(executable, art_segment_offset, segment_size).size()));
+    for (std::size_t player = 0; player < view_count(request); ++player) check_view(lines, from, dump, request, player);
   }
   if (request.shot) {
     auto wrote = write_shot(from, request, *request.shot);

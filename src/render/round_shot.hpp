@@ -14,18 +14,18 @@
 namespace nivolt {
 
 struct RoundShotRequest {
-  std::filesystem::path executable;  // vantor.exe
-  std::filesystem::path dump;
   std::optional<std::filesystem::path> shot;  // BMP, or PNG for a name ending in .png
   std::optional<std::filesystem::path> json;
   bool objects = true;
   bool vantors = true;
   bool check = false;
-  int views = 1;  // 2 adds the second player's view
+  int views = 1;                  // 2 adds the second player's view
   std::optional<Bytes> surround;  // the play screen behind the shot's views; black without one
 };
 
-// Lines for standard output, or the one error text; on an error nothing else is printed.
-std::expected<std::vector<std::string>, std::string> round_shot(const RoundShotRequest& request);
+// Draws from vantor.exe and a dump of at least 65,536 bytes. Lines for standard output, or the
+// one error text; on an error nothing else is printed.
+std::expected<std::vector<std::string>, std::string> round_shot(const RoundShotRequest& request, ByteView executable,
+                                                                ByteView dump);
 
 }  // namespace nivolt

@@ -87,7 +87,7 @@ void blit_from_segment(Strip& strip, ByteView segment, std::size_t offset, Sprit
 std::vector<std::size_t> vantors_in_view(const RoundState& state, ByteView segment, std::size_t a) {
   const VantorState& own = state.vantors[a];
   const VantorState& other = state.vantors[other_vantor(a)];
-  if (state.players == 2 && state.visitor_draw && other.blank && own.screen == other.screen) {
+  if (state.players == 2 && state.rules.visitor_draw && other.blank && own.screen == other.screen) {
     // The one lower in the view stands in front; at equal height vantor 0 is on top.
     const VantorState& zero = state.vantors[0];
     const VantorState& one = state.vantors[1];
@@ -115,7 +115,7 @@ void draw_snowballs(Strip& strip, const RoundState& state, ByteView segment, std
 
 bool storm_shows(const RoundState& state, std::size_t a) {
   const VantorState& v = state.vantors[a];
-  return !v.blank && !state.no_storm && state.clock_secs <= storm_seconds && v.screen <= last_outdoor_screen;
+  return !v.blank && !state.rules.no_storm && state.clock_secs <= storm_seconds && v.screen <= last_outdoor_screen;
 }
 
 }  // namespace
@@ -226,10 +226,8 @@ Strip compose_view(const RoundState& state, ByteView segment, ByteView art, std:
   if (state.image.size() <= min_executable_bytes) return strip;
 
   strip = draw_plates(art, segment, a).strip;
-  if (state.objects_layer) draw_objects(strip, segment, a);
-  if (state.vantors_layer) {
-    for (const std::size_t i : vantors_in_view(state, segment, a)) draw_vantor(strip, state.image, segment, i, a);
-  }
+  draw_objects(strip, segment, a);
+  for (const std::size_t i : vantors_in_view(state, segment, a)) draw_vantor(strip, state.image, segment, i, a);
   if (own.launched) {
     const std::int64_t rx = std::clamp<std::int64_t>(std::int64_t{state.rocket_x} - own.map_x, -0x10000, 0x10000);
     draw_rocket(strip, segment, static_cast<std::int32_t>(rx), state.rocket_ascent);

@@ -1,12 +1,9 @@
 #pragma once
 // What the setup selector is drawn from: the data segment as vantor.exe stores it and the
-// play-screen picture TRAP.PIC, read once from the game folder.
+// play-screen picture TRAP.PIC.
 
 #include <cstddef>
-#include <expected>
-#include <filesystem>
 #include <optional>
-#include <string>
 
 #include "util/bytes.hpp"
 
@@ -26,11 +23,5 @@ struct SelectorInputs {
 
 // The inputs from whole files already read; nothing when either is too short.
 std::optional<SelectorInputs> selector_inputs_from(ByteView executable, ByteView trap_pic);
-
-// Reads vantor.exe and TRAP.PIC from the folder. Errors: "{names} not in {folder}" when files
-// are missing ("vantor.exe", "TRAP.PIC" or "vantor.exe and TRAP.PIC"), and "vantor.exe and
-// TRAP.PIC are in {folder} but unreadable" when both are there but one cannot be read or is
-// too short.
-std::expected<SelectorInputs, std::string> load_selector_inputs(const std::filesystem::path& folder);
 
 }  // namespace nivolt

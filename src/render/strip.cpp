@@ -6,10 +6,7 @@ namespace nivolt {
 
 StripPixels unpack_strip(const Strip& strip) {
   StripPixels pixels{};
-  for (std::size_t i = 0; i < strip.size(); ++i) {
-    const auto four = cga_pixels(strip[i]);
-    for (std::size_t k = 0; k < 4; ++k) pixels[4 * i + k] = four[k];
-  }
+  unpack_pixels(strip, pixels);
   return pixels;
 }
 

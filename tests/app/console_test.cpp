@@ -43,31 +43,28 @@ void record_box(std::string_view caption, std::string_view text) {
   shown_boxes.push_back({std::string(caption), std::string(text)});
 }
 
-// Puts the recorder in place of the system's box, and the flag back afterwards.
+// Puts the recorder in place of the system's box.
 class BoxRecorder : public ::testing::Test {
  protected:
   void SetUp() override {
     shown_boxes.clear();
     previous_ = set_message_box_shower(&record_box);
   }
-  void TearDown() override {
-    set_message_box_shower(previous_);
-    console_detached = false;
-  }
+  void TearDown() override { set_message_box_shower(previous_); }
 
  private:
   MessageBoxShower previous_ = nullptr;
 };
 
 TEST_F(BoxRecorder, ABoxOnlyWhenTheConsoleIsDetachedWithTheFriendlierText) {
-  console_detached = false;
-  report("console only");
-  report2("console", "box");
+  const ConsoleMode attached{.detached = false};
+  report(attached, "console only");
+  report2(attached, "console", "box");
   EXPECT_TRUE(shown_boxes.empty());
 
-  console_detached = true;
-  report("nivolt could not find the game — ü");
-  report2("short console text", "nivolt cannot start.\n\nlonger text");
+  const ConsoleMode detached{.detached = true};
+  report(detached, "nivolt could not find the game — ü");
+  report2(detached, "short console text", "nivolt cannot start.\n\nlonger text");
   ASSERT_EQ(shown_boxes.size(), 2u);
   EXPECT_EQ(shown_boxes[0].caption, "nivolt");
   EXPECT_EQ(shown_boxes[0].text, "nivolt could not find the game — ü");

@@ -57,7 +57,7 @@ TEST(HeadlessIntro, WritesTheLineAndThePictureOfTheFrame) {
        }) {
     HeadlessIntro run;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(run_headless_intro(run.options(c.frame), run.game), 0) << c.frame;
+    EXPECT_EQ(run_headless_intro(run.options(c.frame), run.game, {}), 0) << c.frame;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(run.state_line(), c.line + "\n");
 
@@ -85,7 +85,7 @@ TEST(HeadlessIntro, WritesNothingItIsNotAskedFor) {
   HeadlessIntro run;
   Options options;
   options.scene = "intro-card";
-  EXPECT_EQ(run_headless_intro(options, run.game), 0);
+  EXPECT_EQ(run_headless_intro(options, run.game, {}), 0);
   EXPECT_FALSE(fs::exists(run.shot));
   EXPECT_FALSE(fs::exists(run.state));
 }
@@ -94,14 +94,14 @@ TEST(HeadlessIntro, AnIntroThatDoesNotLoadExitsThree) {
   HeadlessIntro run;
   ASSERT_TRUE(write_file(run.game / "vantortitl.exe", Bytes(100, 0)));
   testing::internal::CaptureStderr();
-  EXPECT_EQ(run_headless_intro(run.options(1), run.game), 3);
+  EXPECT_EQ(run_headless_intro(run.options(1), run.game, {}), 3);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "cannot run the intro engine: vantortitl.exe: 100 B is too short (need 40720)\n");
   EXPECT_FALSE(fs::exists(run.state));
 
   fs::remove(run.game / "TITLE.DAT");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(run_headless_intro(run.options(1), run.game), 3);
+  EXPECT_EQ(run_headless_intro(run.options(1), run.game, {}), 3);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.rfind("Original game data not found.\n", 0), 0u) << err;
   EXPECT_NE(err.find(run.game.string()), std::string::npos) << "names the folder: " << err;
@@ -114,7 +114,7 @@ TEST(HeadlessIntro, AnOutputThatCannotBeWrittenExitsFour) {
     Options options = run.options(3);
     (shot ? options.shot : options.state) = nowhere.string();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(run_headless_intro(options, run.game), 4);
+    EXPECT_EQ(run_headless_intro(options, run.game, {}), 4);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), nowhere.string() + ": No such file or directory\n");
   }
 }

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/round_scene.hpp"
+#include "app/headless_round.hpp"
 #include "engine/world.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/sandbox_game.hpp"
@@ -30,13 +30,13 @@ struct HeadlessRoundTest : ::testing::Test {
 
   Printed run(const InputRuns& inputs = {}) {
     RoundSetup setup;
-    setup.players = options.cpu1 || options.cpu2 ? 2 : 1;
-    setup.cpu1 = options.cpu1;
-    setup.cpu2 = options.cpu2;
+    setup.players = options.setup.cpu1 || options.setup.cpu2 ? 2 : 1;
+    setup.cpu1 = options.setup.cpu1;
+    setup.cpu2 = options.setup.cpu2;
     Printed printed;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    printed.status = run_headless_round(options, sandbox_exe(), setup, inputs, game.path());
+    printed.status = run_headless_round(options, sandbox_exe(), setup, inputs, game.path(), false);
     printed.out = ::testing::internal::GetCapturedStdout();
     printed.err = ::testing::internal::GetCapturedStderr();
     return printed;
@@ -118,7 +118,8 @@ TEST_F(HeadlessRoundTest, AFileIntoAMissingFolderFailsWithStatus6) {
       {"--state", [](Options& o, const std::string& p) { o.state = p; }},
       {"--shot", [](Options& o, const std::string& p) { o.shot = p; }},
       {"--levels-out", [](Options& o, const std::string& p) { o.levels_out = p; }},
-      {"--state-every", [](Options& o, const std::string& p) {
+      {"--state-every",
+       [](Options& o, const std::string& p) {
          o.state_every = 5;
          o.state_every_path = p;
        }},
@@ -137,7 +138,7 @@ TEST_F(HeadlessRoundTest, AFileIntoAMissingFolderFailsWithStatus6) {
 TEST_F(HeadlessRoundTest, LinesGoToStandardOutput) {
   options.state_every = 26;
   options.state_every_path = path("s.jsonl");
-  options.cpu2 = true;
+  options.setup.cpu2 = true;
   const Printed printed = run(no_input(52));
   EXPECT_EQ(printed.status, 0) << printed.err;
   EXPECT_TRUE(

@@ -47,23 +47,23 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"--scale", "-2147483648"}, [](Options& o) { o.scale = 1; }},
       {{"--scale", "2"}, [](Options& o) { o.scale = 2; }},
       {{"--scale", "20"}, [](Options& o) { o.scale = 8; }},
-      {{"--start-screen", "-3"}, [](Options& o) { o.start_screen = 0; }},
-      {{"--start-screen", "6"}, [](Options& o) { o.start_screen = 6; }},
+      {{"--start-screen", "-3"}, [](Options& o) { o.setup.start_screen = 0; }},
+      {{"--start-screen", "6"}, [](Options& o) { o.setup.start_screen = 6; }},
       {{"--start-x", "-17", "--start-y", "+5", "--start-x2", "-0"},
        [](Options& o) {
-         o.start_x = -17;
-         o.start_y = 5;
-         o.start_x2 = 0;
+         o.setup.start_x = -17;
+         o.setup.start_y = 5;
+         o.setup.start_x2 = 0;
        }},
       // Widths: the largest value of each width is still accepted.
       {{"--frame", "4294967295"}, [](Options& o) { o.frame = 4294967295u; }},
       {{"--frame", "+007"}, [](Options& o) { o.frame = 7; }},
       {{"--seed", "4294967295"}, [](Options& o) { o.seed = 4294967295u; }},
-      {{"--clock", "65535"}, [](Options& o) { o.clock = 65535; }},
+      {{"--clock", "65535"}, [](Options& o) { o.setup.clock = 65535; }},
       {{"--heat", "64", "--heat2", "65535"},
        [](Options& o) {
-         o.heat = 64;
-         o.heat2 = 65535;
+         o.setup.heat = 64;
+         o.setup.heat2 = 65535;
        }},
       {{"--cpu-frames", "0"}, [](Options& o) { o.cpu_frames = 0; }},
       {{"--demo-frames", "1"}, [](Options& o) { o.demo_frames = 1; }},
@@ -118,55 +118,55 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"--shot-every", "x"}, [](Options& o) { o.shot_every = 0; }},
       {{"--shot-every"}, [](Options& o) { o.shot_every = 0; }},
       // PRNG state in either base.
-      {{"--obj-state", "0x469"}, [](Options& o) { o.obj_state = 1129; }},
-      {{"--obj-state", "1129"}, [](Options& o) { o.obj_state = 1129; }},
-      {{"--obj-state", " \t0X469\n"}, [](Options& o) { o.obj_state = 1129; }},
-      {{"--obj-state", "+1129"}, [](Options& o) { o.obj_state = 1129; }},
-      {{"--obj-state", "0xFfFf"}, [](Options& o) { o.obj_state = 65535; }},
+      {{"--obj-state", "0x469"}, [](Options& o) { o.setup.obj_state = 1129; }},
+      {{"--obj-state", "1129"}, [](Options& o) { o.setup.obj_state = 1129; }},
+      {{"--obj-state", " \t0X469\n"}, [](Options& o) { o.setup.obj_state = 1129; }},
+      {{"--obj-state", "+1129"}, [](Options& o) { o.setup.obj_state = 1129; }},
+      {{"--obj-state", "0xFfFf"}, [](Options& o) { o.setup.obj_state = 65535; }},
       // Items and gifts, in command-line order.
       {{"--carry", "0", "--carry2", "+12"},
        [](Options& o) {
-         o.carry = 0;
-         o.carry2 = 12;
+         o.setup.carry = 0;
+         o.setup.carry2 = 12;
        }},
       {{"--carry2-at", "+7:+12", "--carry-at", "40:3", "--carry-at", "0:0"},
        [](Options& o) {
-         o.gifts = {{true, 7, 12}, {false, 40, 3}, {false, 0, 0}};
+         o.setup.gifts = {{true, 7, 12}, {false, 40, 3}, {false, 0, 0}};
        }},
       {{"--carry-at", "4294967295:1"},
        [](Options& o) {
-         o.gifts = {{false, 4294967295u, 1}};
+         o.setup.gifts = {{false, 4294967295u, 1}};
        }},
       // Words.
-      {{"--igloo-entry", "key"}, [](Options& o) { o.igloo_entry = 1; }},
-      {{"--igloo-entry", "off"}, [](Options& o) { o.igloo_entry = 2; }},
-      {{"--igloo-entry", "off", "--igloo-entry", "walk"}, [](Options& o) { o.igloo_entry = 0; }},
-      {{"--vantor-block", "off"}, [](Options& o) { o.vantor_block = false; }},
+      {{"--igloo-entry", "key"}, [](Options& o) { o.setup.rules.igloo_entry = 1; }},
+      {{"--igloo-entry", "off"}, [](Options& o) { o.setup.rules.igloo_entry = 2; }},
+      {{"--igloo-entry", "off", "--igloo-entry", "walk"}, [](Options& o) { o.setup.rules.igloo_entry = 0; }},
+      {{"--vantor-block", "off"}, [](Options& o) { o.setup.rules.vantor_block = false; }},
       // Flags and their opposites: the last one given wins.
       {{"--no-sound"}, [](Options& o) { o.sound = false; }},
       {{"--no-sound", "--sound"}, [](Options&) {}},
       {{"--marker", "--marker"}, [](Options& o) { o.marker = true; }},
       {{"--marker", "--no-marker"}, [](Options&) {}},
-      {{"--no-storm"}, [](Options& o) { o.no_storm = true; }},
+      {{"--no-storm"}, [](Options& o) { o.setup.rules.no_storm = true; }},
       {{"--no-storm", "--storm"}, [](Options&) {}},
-      {{"--void-solid"}, [](Options& o) { o.void_solid = true; }},
+      {{"--void-solid"}, [](Options& o) { o.setup.rules.void_solid = true; }},
       {{"--void-solid", "--void-walkable"}, [](Options&) {}},
-      {{"--no-visitor-draw"}, [](Options& o) { o.visitor_draw = false; }},
+      {{"--no-visitor-draw"}, [](Options& o) { o.setup.rules.visitor_draw = false; }},
       {{"--no-visitor-draw", "--visitor-draw"}, [](Options&) {}},
-      {{"--visitor-eval-mover-only"}, [](Options& o) { o.visitor_eval_mover_only = true; }},
+      {{"--visitor-eval-mover-only"}, [](Options& o) { o.setup.rules.visitor_eval_mover_only = true; }},
       {{"--visitor-eval-mover-only", "--visitor-eval-both"}, [](Options&) {}},
-      {{"--no-items-ui"}, [](Options& o) { o.items_ui = false; }},
+      {{"--no-items-ui"}, [](Options& o) { o.setup.rules.items_ui = false; }},
       {{"--objects", "--vantors"}, [](Options&) {}},
       {{"-v"}, [](Options& o) { o.verbose = true; }},
       {{"--verbose"}, [](Options& o) { o.verbose = true; }},
       {{"--play", "--go", "--no-verify", "--where", "--demo", "--random-start", "--obj-clock"},
-       [](Options& o) { o.play = o.go = o.no_verify = o.where = o.demo = o.random_start = o.obj_clock = true; }},
+       [](Options& o) { o.play = o.go = o.no_verify = o.where = o.demo = o.setup.random_start = o.obj_clock = true; }},
       {{"--layout", "--dump-objects", "--check", "--check-engine", "--both", "--lift-blocks", "--retreat"},
        [](Options& o) {
          o.layout = o.dump_objects = o.check = o.check_engine = o.both = o.lift_blocks = o.retreat = true;
        }},
       {{"--start-hatch", "--parts", "--cpu1", "--cpu2"},
-       [](Options& o) { o.start_hatch = o.parts = o.cpu1 = o.cpu2 = true; }},
+       [](Options& o) { o.setup.start_hatch = o.setup.parts = o.setup.cpu1 = o.setup.cpu2 = true; }},
       {{"--demo-out",   "o",  "--demo-ds",   "d",  "--strip-out",  "s",    "--levels-out", "l", "--tick-trace", "t",
         "--cpu-corpus", "c",  "--cpu-probe", "p",  "--ds",         "ds_1", "--from-ds",    "f", "--trace",      "tr",
         "--state",      "st", "--script",    "sc", "--sound-dump", "sd"},
@@ -387,8 +387,8 @@ TEST(ParseOptions, FrameRateGivesTicksAndPrintsItsLine) {
     const Args args = {"--fps", c.fps};
     const auto parsed = parse_options(args, printed);
     ASSERT_TRUE(parsed.has_value()) << parsed.error();
-    EXPECT_TRUE(parsed->ticks_given);
-    EXPECT_EQ(parsed->ticks_per_frame, c.ticks);
+    EXPECT_TRUE(parsed->setup.ticks_given);
+    EXPECT_EQ(parsed->setup.ticks_per_frame, c.ticks);
     EXPECT_EQ(printed, c.line);
   }
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/replay.hpp"
+#include "frontend/game_files.hpp"
 #include "frontend/recording.hpp"
-#include "render/surround.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/run_program.hpp"
 #include "test_support/temp_dir.hpp"

@@ -7,7 +7,7 @@
 
 #include "app/options.hpp"
 #include "engine/segment_image.hpp"
-#include "render/surround.hpp"
+#include "frontend/game_files.hpp"
 #include "test_support/dump_fixture.hpp"
 #include "test_support/run_program.hpp"
 
@@ -22,9 +22,10 @@ Options parsed(const std::vector<std::string>& args) {
 }
 
 TEST(RoundShotRequest, CommandLineNamesTheOutputsAndViews) {
-  const RoundShotRequest plain = round_shot_request(parsed({"--scene", "round", "--ds", "ds_a"}), "/game");
-  EXPECT_EQ(plain.executable, std::filesystem::path("/game/vantor.exe"));
-  EXPECT_EQ(plain.dump, std::filesystem::path("ds_a"));
+  const RoundShotRun plain_run = round_shot_run(parsed({"--scene", "round", "--ds", "ds_a"}), "/game");
+  EXPECT_EQ(plain_run.executable, std::filesystem::path("/game/vantor.exe"));
+  EXPECT_EQ(plain_run.dump, std::filesystem::path("ds_a"));
+  const RoundShotRequest& plain = plain_run.request;
   EXPECT_FALSE(plain.shot);
   EXPECT_FALSE(plain.json);
   EXPECT_FALSE(plain.check);
@@ -32,9 +33,11 @@ TEST(RoundShotRequest, CommandLineNamesTheOutputsAndViews) {
   EXPECT_TRUE(plain.vantors);
   EXPECT_EQ(plain.views, 1);
 
-  const RoundShotRequest full = round_shot_request(
-      parsed({"--scene", "round", "--ds", "ds_a", "--shot", "s.bmp", "--state", "s.json", "--check", "--both"}),
-      "/game");
+  const RoundShotRequest full =
+      round_shot_run(
+          parsed({"--scene", "round", "--ds", "ds_a", "--shot", "s.bmp", "--state", "s.json", "--check", "--both"}),
+          "/game")
+          .request;
   EXPECT_EQ(full.shot, std::filesystem::path("s.bmp"));
   EXPECT_EQ(full.json, std::filesystem::path("s.json"));
   EXPECT_TRUE(full.check);
@@ -45,9 +48,34 @@ TEST(RoundShotRequest, TheShotGetsTheRoundsPlayScreen) {
   test::DumpFolder game;
   const auto expected = load_surround(game.dir.path());
   ASSERT_TRUE(expected);
-  EXPECT_EQ(round_shot_request(parsed({"--scene", "round", "--ds", "d", "--shot", "s.bmp"}), game.dir.path()).surround,
-            expected);
-  EXPECT_FALSE(round_shot_request(parsed({"--scene", "round", "--ds", "d"}), game.dir.path()).surround);
+  EXPECT_EQ(
+      round_shot_run(parsed({"--scene", "round", "--ds", "d", "--shot", "s.bmp"}), game.dir.path()).request.surround,
+      expected);
+  EXPECT_FALSE(round_shot_run(parsed({"--scene", "round", "--ds", "d"}), game.dir.path()).request.surround);
+}
+
+TEST(RoundShotScene, FilesThatCannotBeReadAreTheError) {
+  test::DumpFolder game;
+  const std::filesystem::path dump = game.write_dump(segment_image(test::played_sandbox_round(2, 400)));
+  struct Case {
+    const char* name;
+    RoundShotRun run;
+    std::string error;
+  };
+  RoundShotRun absent_exe{.executable = game.dir.path() / "absent.exe", .dump = dump, .request = {}};
+  RoundShotRun short_dump{
+      .executable = game.executable, .dump = game.write_dump(Bytes(65535, 0), "ds_short"), .request = {}};
+  RoundShotRun absent_dump{.executable = game.executable, .dump = game.dir.path() / "ds_none", .request = {}};
+  const Case cases[] = {
+      {"no vantor.exe", absent_exe, absent_exe.executable.string() + ": No such file or directory"},
+      {"short dump", short_dump, "a data-segment dump must be 65536 bytes, this is 65535"},
+      {"no dump", absent_dump, absent_dump.dump.string() + ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const auto result = shoot_round(c.run);
+    ASSERT_FALSE(result) << c.name;
+    EXPECT_EQ(result.error(), c.error) << c.name;
+  }
 }
 
 TEST(RoundShotScene, ProgramPrintsTheCheckAndWritesTheStateLine) {

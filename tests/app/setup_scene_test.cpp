@@ -8,9 +8,10 @@
 
 #include "app/options.hpp"
 #include "app/setup_scene.hpp"
+#include "frontend/game_files.hpp"
+#include "frontend/selector_view.hpp"
 #include "render/bmp.hpp"
 #include "render/palette.hpp"
-#include "frontend/selector_view.hpp"
 #include "render/selector_draw.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/run_program.hpp"
@@ -41,7 +42,7 @@ struct SceneRun {
 
 SceneRun run_scene(const Options& options, const fs::path& folder) {
   ::testing::internal::CaptureStderr();
-  const int status = run_setup_scene(options, folder);
+  const int status = run_setup_scene(options, folder, {});
   return {status, ::testing::internal::GetCapturedStderr()};
 }
 

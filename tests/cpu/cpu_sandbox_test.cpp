@@ -48,7 +48,7 @@ Played play(std::uint64_t island, std::uint32_t seed) {
   RoundState state = computer_round(island, seed);
   for (int frame = 0; frame < game_frames && state.phase == Phase::playing; ++frame) {
     tick(state, TickKeys{});
-    played.lines.push_back(state_line(state));
+    played.lines.push_back(state_line(state, false));
     for (std::size_t i = 0; i < 2; ++i) {
       played.screens[i].insert(state.vantors[i].screen);
       const auto& report = state.computer_reports[i];

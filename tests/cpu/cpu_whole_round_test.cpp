@@ -51,7 +51,7 @@ Phases play_round(std::uint64_t island, std::uint32_t seed, bool launch_show, st
   attach_computer_players(state);
   while (state.phase == Phase::playing && state.game_frame < max_frames) {
     if (!tick(state, TickKeys{})) continue;
-    const test::JsonValue line = test::JsonReader::parse(state_line(state)).value();
+    const test::JsonValue line = test::JsonReader::parse(state_line(state, false)).value();
     const test::JsonValue& hatch = line.at("hatch");
     const std::uint64_t frame = state.game_frame;
     note(phases.parts_collected, line.at("mask").integer() == all_parts_mask, frame);
@@ -83,8 +83,7 @@ TEST(WholeRound, TwoComputerPlayersCollectThePartsAndLaunchTheRocket) {
 // before the parts are in the briefcase climbs down to the bear.
 TEST(WholeRound, AClimberWithoutThePartsMeetsTheBear) {
   const Phases round = play_round(2, 6, true, 1'000);
-  ASSERT_TRUE(round.descent && round.bear) << "the round ended " << round.end << " after " << round.frames
-                                           << " frames";
+  ASSERT_TRUE(round.descent && round.bear) << "the round ended " << round.end << " after " << round.frames << " frames";
   EXPECT_LT(*round.descent, *round.bear);
   EXPECT_FALSE(round.parts_collected && *round.parts_collected <= *round.descent);
   EXPECT_FALSE(round.launched);

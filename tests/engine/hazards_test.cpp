@@ -5,6 +5,8 @@
 
 #include "engine/hazards.hpp"
 #include "engine/movement.hpp"
+#include "engine/snowball.hpp"
+#include "engine/tool_use.hpp"
 #include "engine/vantor_fixture.hpp"
 
 namespace nivolt {

@@ -40,7 +40,6 @@ inline RoundState known_round(const EngineFixture& game) {
   s.end_reason = EndReason::clock;
   s.clock_secs = 0;
   s.clock_secs_start = 300;
-  s.surround = Bytes(4, 1);
   s.placements.resize(3);
   s.mask = 0x440;
   s.item_counts = {1, 2, 0, 0, 0, 0, 1, 0, 0, 0, 3};

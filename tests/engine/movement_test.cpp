@@ -102,7 +102,7 @@ TEST_F(Movement, RocksAndFireStopAWalkerAndOpenWaterOnlyWhenSolid) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.ground} << " solid " << c.void_solid);
     RoundState state = start();
-    state.void_solid = c.void_solid;
+    state.rules.void_solid = c.void_solid;
     set_level(state, 0, 4, 4);  // column 4 starts at x 104
     fill_mask(state, 4, c.ground);
     put(state, 0, 0, 103, 44, 80);
@@ -184,7 +184,7 @@ class Igloo : public VantorTest {
   // y 40..41; inside, the exit runs along the front.
   RoundState start_at_igloo(std::uint8_t entry = igloo_entry_walk) {
     RoundState state = start();
-    state.igloo_entry = entry;
+    state.rules.igloo_entry = entry;
     set_level(state, 0, 5, 16);
     set_mask_rows(state, 16, 3, 1, 19, 4, 7);
     set_level(state, 10, 5, 20);
@@ -330,7 +330,7 @@ TEST_F(Movement, NoVisitorOfAVisitorAndNoCheckForStandingWhenOnlyMoversAreChecke
   EXPECT_FALSE(state.vantors[0].blank);
 
   state = start();
-  state.visitor_eval_mover_only = true;
+  state.rules.visitor_eval_mover_only = true;
   put(state, 0, 0, 120, 44, 80);
   put(state, 1, 0, 120, 50, 100);
   frame(state, 0, "-");
@@ -412,7 +412,7 @@ TEST_F(Movement, VantorsSharingAViewBlockEachOther) {
     SCOPED_TRACE(testing::Message() << c.other_x << "," << c.other_y << " visitor " << c.other_visitor << " block "
                                     << c.block);
     RoundState state = start();
-    state.vantor_block = c.block;
+    state.rules.vantor_block = c.block;
     put(state, 0, 0, 100, 44, 80);
     put(state, 1, 0, c.other_x, c.other_y, 60);
     state.vantors[1].blank = c.other_visitor;
@@ -578,7 +578,7 @@ TEST_F(Movement, AnyKeysOnAnyScreenStayInsideTheTables) {
   for (const std::uint16_t screen : {0, 8, 9, 10, 18, 19, 20, 0xFFFF}) {
     SCOPED_TRACE(screen);
     RoundState state = start();
-    state.igloo_entry = static_cast<std::uint8_t>(screen % 3);
+    state.rules.igloo_entry = static_cast<std::uint8_t>(screen % 3);
     for (std::uint16_t level = 0; level <= 24; level += 2) fill_mask(state, level, static_cast<std::uint8_t>(level));
     for (std::uint16_t& word : state.levels) word = static_cast<std::uint16_t>(2 * (next() % 13));
     put(state, 0, screen, 0, 34, 0);

@@ -352,11 +352,11 @@ TEST_F(RoundTick, StormFlagsFlipTheStormPhaseOutdoors) {
   run_frame(state);
   EXPECT_FALSE(state.storm[0]);
 
-  setup.no_storm = true;
+  setup.rules.no_storm = true;
   state = start(setup);
   run_frame(state);
   EXPECT_FALSE(state.storm[0]);
-  setup.no_storm = false;
+  setup.rules.no_storm = false;
   setup.clock = 121;
   state = start(setup);
   run_frame(state);

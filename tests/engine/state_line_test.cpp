@@ -11,6 +11,7 @@
 #include "engine/movement.hpp"
 #include "engine/round.hpp"
 #include "engine/segment_image.hpp"
+#include "engine/snowball.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/sandbox_game.hpp"
 
@@ -69,21 +70,21 @@ TEST_F(StateLine, WritesAKnownRoundKeyForKeyAndNumberForNumber) {
       R"j("icicle_latch":false,"icicle_hit":true,"ball":{"flying":false,"row":0,"col":0,"vx":0},"heat":63,)j"
       R"j("sink":0,"terrain_t":0,"base_t":0,"frozen":2}]})j"
       "\n";
-  EXPECT_EQ(state_line(state), expected);
+  EXPECT_EQ(state_line(state, true), expected);
 }
 
 TEST_F(StateLine, WordsHoldingMinusOneOrMinusTwoPrintUnsigned) {
   // An action's start leaves walk_frame at -2; a snowball hit leaves pose_state at -1.
   state.vantors[0].walk_frame = 0xFFFE;
   state.vantors[0].pose_state = 0xFFFF;
-  const JsonValue line = parsed(state_line(state));
+  const JsonValue line = parsed(state_line(state, false));
   EXPECT_EQ(line.at("walk_frame").integer(), 65534);
   EXPECT_EQ(vantor_object(line, 0).at("walk_frame").integer(), 65534);
   EXPECT_EQ(vantor_object(line, 0).at("pose_state").integer(), 65535);
   // Words the line prints signed stay signed.
   state.vantors[0].anim = Anim{22, -2, std::nullopt};
   state.vantors[0].map_sign = -1;
-  const JsonValue acting = vantor_object(parsed(state_line(state)), 0);
+  const JsonValue acting = vantor_object(parsed(state_line(state, false)), 0);
   EXPECT_EQ(acting.at("anim_frame").integer(), -2);
   EXPECT_EQ(acting.at("anim_state").integer(), 22);
   EXPECT_EQ(acting.at("anim_cell").integer(), -1) << "an action without a cell";
@@ -106,7 +107,7 @@ TEST_F(StateLine, NamesTheCarriedItemAndTheTrapSlot) {
                                          {21, 21, "unknown code"},
                                          {0xFFFE, 65534, "unknown code"}}) {
     state.vantors[1].carried = c.carried;
-    const JsonValue line = parsed(state_line(state));
+    const JsonValue line = parsed(state_line(state, false));
     EXPECT_EQ(vantor_object(line, 1).at("carried").integer(), c.printed) << c.carried;
     EXPECT_EQ(vantor_object(line, 1).at("carried_name").text, c.name) << c.carried;
     EXPECT_EQ(line.at("carried").items.at(1).integer(), c.printed) << c.carried;
@@ -124,7 +125,7 @@ TEST_F(StateLine, NamesTheCarriedItemAndTheTrapSlot) {
                                          {40, "map"},
                                          {0xFFFF, "map"}}) {
     state.vantors[0].trap_cursor = s.cursor;
-    EXPECT_EQ(vantor_object(parsed(state_line(state)), 0).at("trap_slot").text, s.name) << s.cursor;
+    EXPECT_EQ(vantor_object(parsed(state_line(state, false)), 0).at("trap_slot").text, s.name) << s.cursor;
   }
 }
 
@@ -144,7 +145,7 @@ TEST_F(StateLine, KitCellsShowHeldPartsOrThoseMissingFromTheKit) {
                                          {20, 1, "[1,0,1]"}}) {
     state.vantors[0].carried = c.carried;
     state.vantors[0].kit_blink = c.kit_blink;
-    const JsonValue cells = vantor_object(parsed(state_line(state)), 0).at("kit_cells");
+    const JsonValue cells = vantor_object(parsed(state_line(state, false)), 0).at("kit_cells");
     std::string shown = "[";
     for (const JsonValue& cell : cells.items) shown += (shown.size() > 1 ? "," : "") + cell.text;
     EXPECT_EQ(shown + "]", c.cells) << "carried " << c.carried << " blink " << c.kit_blink;
@@ -153,9 +154,9 @@ TEST_F(StateLine, KitCellsShowHeldPartsOrThoseMissingFromTheKit) {
   // the blink off it does not.
   state.holders = {-1, -1, 2, -1, -1};
   state.vantors[0].kit = 0x80;
-  EXPECT_NE(state_line(state).find(R"("kit_cells":[0,1,0])"), std::string::npos);
+  EXPECT_NE(state_line(state, false).find(R"("kit_cells":[0,1,0])"), std::string::npos);
   state.vantors[0].kit_blink = -1;
-  EXPECT_NE(state_line(state).find(R"("kit_cells":[0,0,0])"), std::string::npos);
+  EXPECT_NE(state_line(state, false).find(R"("kit_cells":[0,0,0])"), std::string::npos);
 }
 
 TEST_F(StateLine, HazardsAreThePlainTrapsOfTheFiveBlocksInScanOrder) {
@@ -172,7 +173,7 @@ TEST_F(StateLine, HazardsAreThePlainTrapsOfTheFiveBlocksInScanOrder) {
   put(3, 2, 9, 20);
   put(4, 0, 3, 20);  // row 0 of the fifth block is not scanned
   put(4, 1, 7, 14);
-  const std::string line = state_line(state);
+  const std::string line = state_line(state, false);
   const std::size_t from = line.find("\"hazards\":");
   ASSERT_NE(from, std::string::npos);
   EXPECT_EQ(line.substr(from, line.find("],\"vantors\"") + 1 - from),
@@ -185,25 +186,25 @@ TEST_F(StateLine, HazardsAreThePlainTrapsOfTheFiveBlocksInScanOrder) {
   put(1, 3, 155, 0);
   put(3, 2, 9, 0);
   put(4, 1, 7, 0);
-  EXPECT_NE(state_line(state).find(R"("hazards":[],"vantors")"), std::string::npos);
+  EXPECT_NE(state_line(state, false).find(R"("hazards":[],"vantors")"), std::string::npos);
 }
 
 TEST_F(StateLine, AbsentHatchPartsPrintMinusOne) {
   state.hatch = HatchRecord{};
-  const JsonValue hatch = parsed(state_line(state)).at("hatch");
+  const JsonValue hatch = parsed(state_line(state, false)).at("hatch");
   EXPECT_EQ(hatch.at("addr").integer(), -1);
   EXPECT_EQ(hatch.at("other").integer(), -1);
   EXPECT_EQ(hatch.at("seq").text, "idle");
   for (const auto& [seq, name] : std::vector<std::pair<HatchSeq, std::string>>{
            {HatchSeq::descend, "descend"}, {HatchSeq::close, "close"}, {HatchSeq::launched, "launched"}}) {
     state.hatch.seq = seq;
-    EXPECT_EQ(parsed(state_line(state)).at("hatch").at("seq").text, name);
+    EXPECT_EQ(parsed(state_line(state, false)).at("hatch").at("seq").text, name);
   }
 }
 
 TEST(StateLineOfNoRound, ARoundNeverSetUpStillGivesAWholeLine) {
   const RoundState empty;
-  const std::string line = state_line(empty);
+  const std::string line = state_line(empty, false);
   ASSERT_FALSE(line.empty());
   EXPECT_EQ(line.back(), '\n');
   const JsonValue value = parsed(line);
@@ -227,7 +228,7 @@ std::vector<std::string> keys_of(const JsonValue& object) { return object.keys; 
 
 TEST(StateLineSandbox, AFreshRoundParsesAndCarriesEveryKeyInOrder) {
   const RoundState state = sandbox_round(1, 3);
-  const std::string line = state_line(state);
+  const std::string line = state_line(state, false);
   ASSERT_EQ(line.back(), '\n');
   EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
   const JsonValue value = parsed(line);
@@ -323,7 +324,7 @@ TEST(StateLineSandbox, AnActionStartAndASnowballHitShowTheirWordsUnsigned) {
   move_snowball(state, 0);
   start_action(state, 0, action_plunger, std::nullopt);
 
-  const JsonValue line = parsed(state_line(state));
+  const JsonValue line = parsed(state_line(state, false));
   EXPECT_EQ(vantor_object(line, 1).at("pose_state").integer(), 65535);
   EXPECT_EQ(line.at("walk_frame").integer(), 65534);
   EXPECT_EQ(vantor_object(line, 0).at("walk_frame").integer(), 65534);
@@ -343,20 +344,20 @@ TEST(StateLineSandbox, RoundsReplayAlikeAndWritingThemOutChangesNothing) {
     x ^= x << 5;
     TickKeys keys{};
     for (std::size_t k = 0; k < keys.size(); ++k) keys[k] = ((x >> (2 * k)) & 3) == 0;
-    const std::string line = state_line(watched);
+    const std::string line = state_line(watched, false);
     const Bytes image = segment_image(watched);
-    ASSERT_EQ(state_line(watched), line);
+    ASSERT_EQ(state_line(watched, false), line);
     ASSERT_EQ(segment_image(watched), image);
     ASSERT_EQ(tick(watched, keys), tick(quiet, keys));
   }
-  EXPECT_EQ(state_line(watched), state_line(quiet));
+  EXPECT_EQ(state_line(watched, false), state_line(quiet, false));
   EXPECT_EQ(segment_image(watched), segment_image(quiet));
   EXPECT_EQ(watched.vantors, quiet.vantors);
   EXPECT_EQ(watched.objects, quiet.objects);
   EXPECT_EQ(watched.hatch, quiet.hatch);
   EXPECT_EQ(watched.xorshift_a, quiet.xorshift_a);
   EXPECT_EQ(watched.xorshift_b, quiet.xorshift_b);
-  EXPECT_EQ(parsed(state_line(quiet)).at("frame").integer(), 26 * 150);
+  EXPECT_EQ(parsed(state_line(quiet, false)).at("frame").integer(), 26 * 150);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(DemoSetup, ReplacesTheRecordedFieldsAndKeepsTheRest) {
   run.ticks_given = true;
   run.seed = 99;
   run.clock = 40;
-  run.no_storm = true;
+  run.rules.no_storm = true;
   run.heat2 = 7;
 
   const RoundSetup demo = demo_setup(run, DemoStream{0x1011});
@@ -94,7 +94,7 @@ TEST(DemoSetup, ReplacesTheRecordedFieldsAndKeepsTheRest) {
   EXPECT_TRUE(demo.ticks_given);
   EXPECT_EQ(demo.seed, 99U);
   EXPECT_EQ(demo.clock, 40);
-  EXPECT_TRUE(demo.no_storm);
+  EXPECT_TRUE(demo.rules.no_storm);
   EXPECT_EQ(demo.heat2, 7);
 }
 

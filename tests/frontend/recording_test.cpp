@@ -26,10 +26,10 @@ RoundRecording unusual_recording() {
   setup.heat2 = 40;
   setup.carry = 0;
   setup.gifts = {Gift{false, 40, 5}, Gift{true, 7, 12}};
-  setup.no_storm = true;
-  setup.visitor_draw = false;
-  setup.vantor_block = false;
-  setup.igloo_entry = igloo_entry_key;
+  setup.rules.no_storm = true;
+  setup.rules.visitor_draw = false;
+  setup.rules.vantor_block = false;
+  setup.rules.igloo_entry = igloo_entry_key;
   recording.clock_seconds = 240;
   recording.held_at_start = HeldKeys{0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0};
   recording.runs = {{HeldKeys{0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0}, 26}, {HeldKeys{}, 3}};

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "test_support/temp_dir.hpp"
@@ -45,6 +48,39 @@ TEST(ReadDump, ExactlyOneSegment) {
   EXPECT_EQ(read_dump(temp.path() / "ds_ok")->bytes, exact);
   EXPECT_EQ(read_dump(temp.path() / "ds_none").error(),
             (temp.path() / "ds_none").string() + ": No such file or directory");
+}
+
+std::filesystem::path write_dump(const TempDir& folder, const Bytes& bytes) {
+  const std::filesystem::path path = folder.path() / "ds_test.bin";
+  EXPECT_TRUE(write_file(path, bytes));
+  return path;
+}
+
+TEST(ReadSegmentDump, NeedsAtLeast64KB) {
+  TempDir folder;
+  struct Case {
+    std::size_t size;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {65535, "a data-segment dump must be 65536 bytes, this is 65535"},
+      {0, "a data-segment dump must be 65536 bytes, this is 0"},
+      {65536, ""},
+      {70000, ""},
+  };
+  for (const Case& c : cases) {
+    const auto dump = read_segment_dump(write_dump(folder, Bytes(c.size, 7)));
+    if (c.error.empty()) {
+      ASSERT_TRUE(dump) << c.size;
+      EXPECT_EQ(dump->size(), c.size);
+    } else {
+      ASSERT_FALSE(dump) << c.size;
+      EXPECT_EQ(dump.error(), c.error);
+    }
+  }
+  const auto missing = read_segment_dump(folder.path() / "ds_none");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), (folder.path() / "ds_none").string() + ": No such file or directory");
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ RoundState round_with(Bytes objects, std::uint16_t seconds) {
   RoundState state;
   state.objects = std::move(objects);
   state.clock_secs = seconds;
-  state.items_ui = false;
+  state.rules.items_ui = false;
   return state;
 }
 

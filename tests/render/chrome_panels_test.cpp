@@ -290,7 +290,7 @@ TEST(ChromePanels, TrapPanelOnlyWhenOpen) {
 TEST(ChromePanels, WithoutItemsUiOnlyTheClockAndHeatMetersAppear) {
   RoundState with_items = panel_round(2);
   RoundState without = with_items;
-  without.items_ui = false;
+  without.rules.items_ui = false;
   for (RoundState* state : {&with_items, &without}) {
     ChromeSegment s;
     s.bytes = state->objects;
@@ -329,7 +329,7 @@ TEST(ChromePanels, ShortLiveSegmentGetsTheMinimalKitInsteadOfThePanels) {
   EXPECT_EQ(frame[30 * 320 + 160], 2);   // no kit panel
   EXPECT_EQ(frame[30 * 320 + 192], 2);   // no trap panel
 
-  state.items_ui = false;
+  state.rules.items_ui = false;
   Frame bare{};
   bare.fill(2);
   paint_panels(bare, state);

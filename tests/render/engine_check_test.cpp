@@ -22,33 +22,6 @@ using test::played_sandbox_round;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-TEST(ReadSegmentDump, NeedsAtLeast64KB) {
-  DumpFolder folder;
-  struct Case {
-    std::size_t size;
-    std::string error;
-  };
-  const std::vector<Case> cases = {
-      {65535, "a data-segment dump must be 65536 bytes, this is 65535"},
-      {0, "a data-segment dump must be 65536 bytes, this is 0"},
-      {65536, ""},
-      {70000, ""},
-  };
-  for (const Case& c : cases) {
-    const auto dump = read_segment_dump(folder.write_dump(Bytes(c.size, 7)));
-    if (c.error.empty()) {
-      ASSERT_TRUE(dump) << c.size;
-      EXPECT_EQ(dump->size(), c.size);
-    } else {
-      ASSERT_FALSE(dump) << c.size;
-      EXPECT_EQ(dump.error(), c.error);
-    }
-  }
-  const auto missing = read_segment_dump(folder.dir.path() / "ds_none");
-  ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error(), (folder.dir.path() / "ds_none").string() + ": No such file or directory");
-}
-
 TEST(CompareWithDump, BoxHoldsEveryDifferingByte) {
   struct Case {
     const char* name;

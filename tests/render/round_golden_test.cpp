@@ -13,6 +13,7 @@
 #include "test_support/golden.hpp"
 #include "test_support/sandbox_game.hpp"
 #include "test_support/temp_dir.hpp"
+#include "util/files.hpp"
 
 namespace nivolt {
 namespace {
@@ -30,10 +31,13 @@ TEST(RoundGolden, TwoPlayersAfterAShortScriptedGame) {
   // About 600 ticks: both vantors walk, turn and throw, then stand still.
   test::play_frames(*state, "right*6, up*3, fire, left*4, down*2, -*7", "left*5, fire, right*2, up*4, -*11");
   ASSERT_EQ(state->phase, Phase::playing);
-  state->surround = load_surround(folder.path());
-  ASSERT_TRUE(state->surround);
+  const auto picture = read_file(folder.path() / "TRAP.PIC");
+  ASSERT_TRUE(picture);
+  const auto surround = surround_from_picture(*picture);
+  ASSERT_TRUE(surround);
 
-  expect_golden_frame(compose_round_frame(*state, false), palette_1, "round_island2_two_players_after_23_frames");
+  expect_golden_frame(compose_round_frame(*state, surround, false), palette_1,
+                      "round_island2_two_players_after_23_frames");
 }
 
 }  // namespace

@@ -38,26 +38,23 @@ Strip layered_view(ByteView dump, std::size_t player, Layers layers) {
   return strip;
 }
 
-RoundShotRequest check_request(const DumpFolder& folder, const std::filesystem::path& dump) {
+RoundShotRequest check_request() {
   RoundShotRequest request;
-  request.executable = folder.executable;
-  request.dump = dump;
   request.check = true;
   return request;
 }
 
-std::vector<std::string> shot_lines(const RoundShotRequest& request) {
-  const auto lines = round_shot(request);
+std::vector<std::string> shot_lines(const RoundShotRequest& request, ByteView dump, ByteView exe = sandbox_exe()) {
+  const auto lines = round_shot(request, exe, dump);
   EXPECT_TRUE(lines) << lines.error();
   return lines ? *lines : std::vector<std::string>{};
 }
 
 TEST(RoundShot, ViewMatchingTheDumpsStripHasNoMismatch) {
-  DumpFolder folder;
   Bytes dump = round_dump();
   const Strip layered = layered_view(dump, 0, {});
   test::put_strip(dump, layered);
-  const std::vector<std::string> lines = shot_lines(check_request(folder, folder.write_dump(dump)));
+  const std::vector<std::string> lines = shot_lines(check_request(), dump);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], fmt::format("exe={} bytes  art_segment@file 0x12160 ({} of 65536 bytes ship in the image)",
                                   sandbox_exe().size(), std::min<std::size_t>(65536, sandbox_exe().size() - 0x12160)));
@@ -84,12 +81,11 @@ TEST(RoundShot, ViewMatchingTheDumpsStripHasNoMismatch) {
 }
 
 TEST(RoundShot, VantorBoxHoldsEveryByteTheVantorChanged) {
-  DumpFolder folder;
   Bytes dump = round_dump();
   test::put_strip(dump, layered_view(dump, 0, {false, false}));
-  RoundShotRequest request = check_request(folder, folder.write_dump(dump));
+  RoundShotRequest request = check_request();
   request.objects = false;
-  const std::vector<std::string> lines = shot_lines(request);
+  const std::vector<std::string> lines = shot_lines(request, dump);
   ASSERT_EQ(lines.size(), 6u);
   const std::size_t drawn = compare_with_dump(layered_view(dump, 0, {false, true}), dump).positions.size();
   ASSERT_GT(drawn, 0u);
@@ -105,15 +101,14 @@ TEST(RoundShot, VantorBoxHoldsEveryByteTheVantorChanged) {
 }
 
 TEST(RoundShot, BlankPlayerIsSkippedButBoxedInTheOtherPlayersView) {
-  DumpFolder folder;
   Bytes dump = round_dump();
   write_u16(dump, 0x2F80, 1);  // player 2 is a visitor in player 1's view
   write_u16(dump, 0x24A6, 40);
   write_u16(dump, 0x24A8, 100);
   write_u16(dump, 0x329D, 60);
-  RoundShotRequest request = check_request(folder, folder.write_dump(dump));
+  RoundShotRequest request = check_request();
   request.views = 2;
-  const std::vector<std::string> lines = shot_lines(request);
+  const std::vector<std::string> lines = shot_lines(request, dump);
   ASSERT_EQ(lines.size(), 11u);
   EXPECT_THAT(lines[6], test::FullyMatches(R"(player 2 map_x=100 band=[0-9]+ blank=true passes=\[cell@120 .*)"));
   EXPECT_THAT(lines[8],
@@ -124,10 +119,9 @@ TEST(RoundShot, BlankPlayerIsSkippedButBoxedInTheOtherPlayersView) {
 }
 
 TEST(RoundShot, VantorsLayerOffIsSaidSo) {
-  DumpFolder folder;
-  RoundShotRequest request = check_request(folder, folder.write_dump(round_dump()));
+  RoundShotRequest request = check_request();
   request.vantors = false;
-  const std::vector<std::string> lines = shot_lines(request);
+  const std::vector<std::string> lines = shot_lines(request, round_dump());
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_THAT(lines[4],
               test::FullyMatches(R"(  layers: objects=true \([0-9]+ drawn\) vantors=false \(off\); pose_dir=[0-9]+)"));
@@ -139,12 +133,10 @@ TEST(RoundShot, ShotHoldsOnlyTheSurroundAndTheViews) {
   const Bytes surround = *surround_from_picture(sandbox::make_play_screen());
   for (const int views : {1, 2}) {
     RoundShotRequest request;
-    request.executable = folder.executable;
-    request.dump = folder.write_dump(dump);
     request.shot = folder.dir.path() / fmt::format("shot{}.bmp", views);
     request.views = views;
     request.surround = surround;
-    EXPECT_EQ(shot_lines(request), std::vector<std::string>{fmt::format("wrote {}", request.shot->string())});
+    EXPECT_EQ(shot_lines(request, dump), std::vector<std::string>{fmt::format("wrote {}", request.shot->string())});
 
     Frame expected{};
     std::ranges::copy(surround, expected.begin());
@@ -165,10 +157,8 @@ TEST(RoundShot, ShotHoldsOnlyTheSurroundAndTheViews) {
 TEST(RoundShot, WithoutAPlayScreenTheViewsSitOnBlack) {
   DumpFolder folder;
   RoundShotRequest request;
-  request.executable = folder.executable;
-  request.dump = folder.write_dump(round_dump());
   request.shot = folder.dir.path() / "shot.bmp";
-  shot_lines(request);
+  shot_lines(request, round_dump());
   const Bytes bmp = read_file(*request.shot).value();
   // The bottom row of the picture comes first in the file: all black.
   EXPECT_TRUE(std::all_of(bmp.begin() + 54, bmp.begin() + 54 + 960, [](std::uint8_t b) { return b == 0; }));
@@ -182,10 +172,8 @@ TEST(RoundShot, JsonLineSummarisesVantor0) {
   for (const auto& [offset, value] : words) write_u16(dump, offset, value);
   for (std::uint16_t n = 0; n < 13; ++n) write_u16(dump, 0x24BE + 2 * n, static_cast<std::uint16_t>(100 + n));
   RoundShotRequest request;
-  request.executable = folder.executable;
-  request.dump = folder.write_dump(dump);
   request.json = folder.dir.path() / "state.json";
-  EXPECT_TRUE(shot_lines(request).empty());
+  EXPECT_TRUE(shot_lines(request, dump).empty());
   const Bytes written = read_file(*request.json).value();
   EXPECT_EQ(std::string(written.begin(), written.end()),
             std::string("{\"frame\":0,\"scene\":\"round\",\"screen_id\":4,\"map_x\":40,\"band\":4,\"levels\":[100,101,"
@@ -194,34 +182,29 @@ TEST(RoundShot, JsonLineSummarisesVantor0) {
 }
 
 TEST(RoundShot, FailuresReplaceEveryLine) {
-  DumpFolder folder;
-  const std::filesystem::path dump = folder.write_dump(round_dump());
-  const std::filesystem::path nowhere = folder.dir.path() / "missing" / "out";
+  TempDir folder;
+  const Bytes dump = round_dump();
+  const std::filesystem::path nowhere = folder.path() / "missing" / "out";
   const Bytes short_exe(sandbox_exe().begin(), sandbox_exe().begin() + 0x12160);
-  const DumpFolder short_folder(short_exe);
 
   struct Case {
     const char* name;
     RoundShotRequest request;
+    ByteView exe;
     std::string error;
   };
   std::vector<Case> cases;
-  RoundShotRequest request = check_request(folder, dump);
-  request.executable = folder.dir.path() / "absent.exe";
-  cases.push_back({"no vantor.exe", request, request.executable.string() + ": No such file or directory"});
-  request = check_request(folder, folder.write_dump(Bytes(65535, 0), "ds_short"));
-  cases.push_back({"short dump", request, "a data-segment dump must be 65536 bytes, this is 65535"});
-  request = check_request(short_folder, dump);
-  cases.push_back({"no art segment", request, "vantor.exe is 74080 bytes, too short for the art segment at 0x12160"});
-  request = check_request(folder, dump);
+  cases.push_back({"no art segment", check_request(), short_exe,
+                   "vantor.exe is 74080 bytes, too short for the art segment at 0x12160"});
+  RoundShotRequest request = check_request();
   request.shot = nowhere;
-  cases.push_back({"shot not written", request, nowhere.string() + ": No such file or directory"});
-  request = check_request(folder, dump);
+  cases.push_back({"shot not written", request, sandbox_exe(), nowhere.string() + ": No such file or directory"});
+  request = check_request();
   request.json = nowhere;
-  cases.push_back({"json not written", request, nowhere.string() + ": No such file or directory"});
+  cases.push_back({"json not written", request, sandbox_exe(), nowhere.string() + ": No such file or directory"});
 
   for (const Case& c : cases) {
-    const auto result = round_shot(c.request);
+    const auto result = round_shot(c.request, c.exe, dump);
     ASSERT_FALSE(result) << c.name;
     EXPECT_EQ(result.error(), c.error) << c.name;
   }
@@ -230,10 +213,9 @@ TEST(RoundShot, FailuresReplaceEveryLine) {
 TEST(RoundShot, LongerDumpAndShortExecutableAreAccepted) {
   Bytes exe = sandbox_exe();
   exe.resize(0x12160 + 100);
-  const DumpFolder folder(exe);
   Bytes dump = round_dump();
   dump.resize(70000, 0xEE);
-  const std::vector<std::string> lines = shot_lines(check_request(folder, folder.write_dump(dump)));
+  const std::vector<std::string> lines = shot_lines(check_request(), dump, exe);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], fmt::format("exe={} bytes  art_segment@file 0x12160 (100 of 65536 bytes ship in the image)",
                                   0x12160 + 100));

@@ -230,7 +230,7 @@ TEST(ComposeView, TheVantorNearerTheBottomCoversTheOther) {
     EXPECT_EQ(strip[28 * strip_row_bytes + 11], c.on_top) << c.y0 << " " << c.y1;
     EXPECT_EQ(strip[28 * strip_row_bytes + 10], 0x11);
     EXPECT_EQ(strip[28 * strip_row_bytes + 12], 0x22);
-    state.visitor_draw = false;  // without visitors, only the view's own vantor
+    state.rules.visitor_draw = false;  // without visitors, only the view's own vantor
     const Strip own = compose_view(state, 0, false);
     EXPECT_EQ(own[28 * strip_row_bytes + 11], 0x11);
     EXPECT_EQ(own[28 * strip_row_bytes + 12], 0x00);
@@ -259,10 +259,10 @@ TEST(ComposeView, ShortExecutableGivesABlackView) {
 TEST(ComposeView, StormInTheLastTwoMinutesOutdoors) {
   RoundState state = sandbox_round(1);
   state.vantors[0].screen = 0;
-  state.no_storm = true;
+  state.rules.no_storm = true;
   state.clock_secs = 120;
   const Strip calm = compose_view(state, 0, false);
-  state.no_storm = false;
+  state.rules.no_storm = false;
   for (const std::int16_t phase : {std::int16_t{1}, std::int16_t{-1}}) {
     state.vantors[0].storm_phase = phase;
     Strip stormy = calm;
@@ -276,9 +276,9 @@ TEST(ComposeView, StormInTheLastTwoMinutesOutdoors) {
   }
   state.clock_secs = 60;
   state.vantors[0].screen = 10;  // indoors
-  state.no_storm = true;
+  state.rules.no_storm = true;
   const Strip indoor_calm = compose_view(state, 0, false);
-  state.no_storm = false;
+  state.rules.no_storm = false;
   EXPECT_EQ(compose_view(state, 0, false), indoor_calm);
 }
 
@@ -334,18 +334,18 @@ TEST(ComposeView, NoiseSegmentsNeverFault) {
     state.rocket_x = static_cast<std::int32_t>(next(100000)) - 50000;
     state.rocket_ascent = static_cast<std::uint16_t>(next(300));
     state.clock_secs = static_cast<std::uint16_t>(next(200));
-    state.visitor_draw = next(2) == 0;
+    state.rules.visitor_draw = next(2) == 0;
     for (std::size_t view = 0; view < 2; ++view) compose_view(state, view, true);
-    const Frame frame = compose_round_frame(state, true);
+    const Frame frame = compose_round_frame(state, std::nullopt, true);
     EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](std::uint8_t p) { return p <= 3; })) << "seed " << seed;
   }
 }
 
 TEST(ComposeRoundFrame, ViewsSitInTheirWindowsOverTheSurround) {
   RoundState state = sandbox_round(2);
-  state.surround = surround_from_picture(sandbox::make_play_screen());
-  ASSERT_TRUE(state.surround);
-  const Frame frame = compose_round_frame(state, false);
+  const auto surround = surround_from_picture(sandbox::make_play_screen());
+  ASSERT_TRUE(surround);
+  const Frame frame = compose_round_frame(state, surround, false);
   const std::size_t tops[] = {10, 118};
   for (std::size_t view = 0; view < 2; ++view) {
     const StripPixels pixels = unpack_strip(compose_view(state, view, false));
@@ -358,7 +358,7 @@ TEST(ComposeRoundFrame, ViewsSitInTheirWindowsOverTheSurround) {
   }
   // Left of the views the surround shows through.
   for (std::size_t row = 0; row < frame_height; row += 9)
-    EXPECT_EQ(frame[row * frame_width + 3], (*state.surround)[row * frame_width + 3]);
+    EXPECT_EQ(frame[row * frame_width + 3], (*surround)[row * frame_width + 3]);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/round_scene.hpp"
+#include "app/headless_round.hpp"
 
 #include <cstdio>
 #include <limits>
@@ -11,7 +11,7 @@
 #include "engine/speaker_trace.hpp"
 #include "engine/world.hpp"
 #include "frontend/demo_stream.hpp"
-#include "render/surround.hpp"
+#include "frontend/game_files.hpp"
 #include "util/utf8_path.hpp"
 
 namespace nivolt {
@@ -23,11 +23,6 @@ constexpr double demo_frames_per_second = 9.23;
 // The constant DX the recording's placement was made with, high byte first.
 constexpr std::uint8_t demo_dx_high = 0x77;
 constexpr std::uint8_t demo_dx_low = 0x0d;
-
-std::optional<std::filesystem::path> as_path(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  return utf8_path(*text);
-}
 
 std::uint64_t saturating_ticks(std::uint64_t frames, std::uint32_t ticks_per_frame) {
   if (ticks_per_frame != 0 && frames > std::numeric_limits<std::uint64_t>::max() / ticks_per_frame) {
@@ -93,12 +88,12 @@ RunnerRequest runner_request(const Options& options) {
   request.state = as_path(options.state);
   request.dump_objects = options.dump_objects;
   request.marker = options.marker;
-  request.end_suffix = options.cpu1 || options.cpu2;
+  request.end_suffix = options.setup.cpu1 || options.setup.cpu2;
   return request;
 }
 
 int run_headless_round(const Options& options, const Bytes& executable, RoundSetup setup, const InputRuns& inputs,
-                       const std::filesystem::path& originals_folder) {
+                       const std::filesystem::path& originals_folder, bool verbose) {
   InputRuns demo_inputs;
   if (options.demo) {
     if (const auto status = prepare_demo(options, executable, originals_folder, setup, demo_inputs)) return *status;
@@ -121,7 +116,8 @@ int run_headless_round(const Options& options, const Bytes& executable, RoundSet
   const RunnerInput input{.executable = executable,
                           .setup = setup,
                           .inputs = played,
-                          .surround = load_surround(originals_folder)};
+                          .surround = load_surround(originals_folder),
+                          .verbose = verbose};
   const auto lines = run_round(input, request);
   if (sound) close_speaker_trace(*sound);
   if (!lines) {

@@ -1,13 +1,13 @@
-#include "frontend/round_scene.hpp"
+#include "frontend/play_round.hpp"
 
 #include <array>
 
-#include "cpu/attach.hpp"
 #include "engine/items.hpp"
 #include "engine/round.hpp"
 #include "engine/speaker_word.hpp"
 #include "engine/state_line.hpp"
 #include "engine/world.hpp"
+#include "frontend/make_round.hpp"
 #include "render/palette.hpp"
 #include "render/picture_file.hpp"
 #include "render/round_frame.hpp"
@@ -15,7 +15,7 @@
 namespace nivolt {
 
 struct RoundScene {
-  RoundState state;
+  Round round;
 };
 
 void RoundSceneDelete::operator()(RoundScene* scene) const noexcept { delete scene; }
@@ -105,8 +105,8 @@ void tell_round_over(const RoundState& state, const RoundSceneOutputs& outputs) 
   }
 }
 
-PresentResult draw_round(const RoundState& state, RoundSceneOutputs& outputs) {
-  const Frame frame = compose_round_frame(state, outputs.marker);
+PresentResult draw_round(const Round& round, RoundSceneOutputs& outputs) {
+  const Frame frame = compose_round_frame(round.state, round.surround, outputs.marker);
   if (outputs.shot_pending) {
     outputs.shot_pending = false;
     const std::string name = next_screenshot_name(outputs.shot_count, outputs.shot_format);
@@ -121,18 +121,16 @@ PresentResult draw_round(const RoundState& state, RoundSceneOutputs& outputs) {
 std::expected<RoundSceneHandle, std::string> create_round_scene(ByteView exe_image, const RoundSetup& setup,
                                                                 const std::optional<Bytes>& surround,
                                                                 const std::optional<HeldKeys>& held, bool verbose) {
-  auto created = set_up_round(exe_image, setup, verbose);
-  if (!created) return std::unexpected(created.error());
-  RoundSceneHandle scene(new RoundScene{std::move(*created)});
-  scene->state.surround = surround;
-  attach_computer_players(scene->state);
-  if (held) carry_held_keys(scene->state, *held);
+  auto made = make_round(exe_image, setup, surround, verbose);
+  if (!made) return std::unexpected(std::move(made.error()));
+  RoundSceneHandle scene(new RoundScene{std::move(*made)});
+  if (held) carry_held_keys(scene->round.state, *held);
   return scene;
 }
 
 std::expected<RoundProgress, std::string> advance_round_scene(RoundScene& scene, const InputSnapshot& input,
                                                               RoundSceneOutputs& outputs) {
-  RoundState& state = scene.state;
+  RoundState& state = scene.round.state;
   const auto before = watch_vantors(state);
   const bool new_frame = tick(state, tick_keys_from_bytes(input.held));
   if (outputs.speaker) update_speaker_word(*outputs.speaker->word, state.speaker);
@@ -144,30 +142,32 @@ std::expected<RoundProgress, std::string> advance_round_scene(RoundScene& scene,
     return RoundProgress::over;
   }
   if (!new_frame) return RoundProgress::playing;
-  if (auto shown = draw_round(state, outputs); !shown) return std::unexpected(shown.error());
+  if (auto shown = draw_round(scene.round, outputs); !shown) return std::unexpected(shown.error());
   return RoundProgress::playing;
 }
 
 bool tick_round_scene(RoundScene& scene, const HeldKeys& held) {
-  tick(scene.state, tick_keys_from_bytes(held));
-  return scene.state.phase == Phase::over;
+  tick(scene.round.state, tick_keys_from_bytes(held));
+  return scene.round.state.phase == Phase::over;
 }
 
 std::string round_state_line(const RoundScene& scene) {
-  std::string line = state_line(scene.state);
+  std::string line = state_line(scene.round.state, scene.round.surround.has_value());
   while (line.ends_with('\n')) line.pop_back();
   return line;
 }
 
-std::uint16_t round_start_clock(const RoundScene& scene) { return scene.state.clock_secs_start; }
+std::uint16_t round_start_clock(const RoundScene& scene) { return scene.round.state.clock_secs_start; }
 
 std::uint16_t island_clock_seconds(ByteView exe_image, std::uint64_t island) {
   const auto world = build_world(exe_image, island);
   return world ? world->clock_seconds : 0;
 }
 
-std::size_t round_demo_words(const RoundScene& scene) { return scene.state.demo ? scene.state.demo->size() : 0; }
+std::size_t round_demo_words(const RoundScene& scene) {
+  return scene.round.state.demo ? scene.round.state.demo->size() : 0;
+}
 
-std::uint16_t round_island_clock(const RoundScene& scene) { return scene.state.world.clock_seconds; }
+std::uint16_t round_island_clock(const RoundScene& scene) { return scene.round.state.world.clock_seconds; }
 
 }  // namespace nivolt

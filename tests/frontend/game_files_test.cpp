@@ -1,11 +1,16 @@
 // Loading the selector's inputs from a game folder: which files it needs, how it words what is
-// wrong, and that only the first 16,192 bytes of TRAP.PIC matter.
+// wrong, and that only the first 16,192 bytes of TRAP.PIC matter; and where the play screen
+// is looked for.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "frontend/game_files.hpp"
+#include "render/frame.hpp"
 #include "render/selector_draw.hpp"
 #include "render/selector_inputs.hpp"
 #include "sandbox/sandbox.hpp"
@@ -93,6 +98,53 @@ TEST(SelectorInputs, UpperCaseNamesAsDosCopiesCarryThemAreFound) {
   ASSERT_TRUE(write_file(folder.path() / "VANTOR.EXE", sandbox_exe()));
   ASSERT_TRUE(write_file(folder.path() / "TRAP.PIC", sandbox::make_play_screen()));
   EXPECT_TRUE(load_selector_inputs(folder.path()));
+}
+
+// The development checkout is two levels above the source folder, in brimfrost/original/256;
+// the source folder itself is never where the play screen is looked for.
+TEST(Surround, LoadsFromTheOriginalsFolderThenTheDevelopmentCheckout) {
+  TempDir root;
+  const std::filesystem::path originals = root.path() / "game";
+  const std::filesystem::path source = root.path() / "work" / "nivolt";
+  const std::filesystem::path development = root.path() / "brimfrost" / "original" / "256";
+  ASSERT_TRUE(create_folders(originals));
+  ASSERT_TRUE(create_folders(source));
+  ASSERT_TRUE(create_folders(development));
+  const Bytes grey(screen_image_min_bytes, 0xFF);  // every pixel colour 3
+  const Bytes black(screen_image_min_bytes, 0x00);
+  const Bytes short_picture(screen_image_min_bytes - 1, 0xFF);
+
+  struct Case {
+    const char* what;
+    std::optional<Bytes> in_originals;
+    std::optional<Bytes> in_development;
+    bool with_originals;
+    std::optional<std::uint8_t> first_pixel;  // none: no surround
+  };
+  const Case cases[] = {
+      {"the originals folder's picture", grey, black, true, 3},
+      {"a short one: the development checkout's", short_picture, black, true, 0},
+      {"none there: the development checkout's", std::nullopt, black, true, 0},
+      {"no originals folder: the development checkout's", grey, black, false, 0},
+      {"nothing usable anywhere", short_picture, short_picture, true, std::nullopt},
+      {"no originals folder and no checkout", grey, std::nullopt, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [folder, picture] :
+         {std::pair{originals, c.in_originals}, std::pair{development, c.in_development}}) {
+      std::filesystem::remove(folder / "TRAP.PIC");
+      if (picture) {
+        ASSERT_TRUE(write_file(folder / "TRAP.PIC", *picture));
+      }
+    }
+    // A picture in the source folder must never be taken for the checkout's.
+    ASSERT_TRUE(write_file(source / "TRAP.PIC", grey));
+    const auto surround = load_surround(c.with_originals ? std::optional(originals) : std::nullopt, source);
+    ASSERT_EQ(surround.has_value(), c.first_pixel.has_value()) << c.what;
+    if (surround) {
+      EXPECT_EQ((*surround)[0], *c.first_pixel) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -25,6 +25,6 @@ RunnerRequest runner_request(const Options& options);
 // failed). The computer-player probes, when asked for, run after the demo is set up and
 // instead of the runner. Messages go to standard error.
 int run_headless_round(const Options& options, const Bytes& executable, RoundSetup setup, const InputRuns& inputs,
-                       const std::filesystem::path& originals_folder);
+                       const std::filesystem::path& originals_folder, bool verbose);
 
 }  // namespace nivolt

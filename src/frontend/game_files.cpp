@@ -1,0 +1,65 @@
+#include "frontend/game_files.hpp"
+
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "originals/find_release_file.hpp"
+#include "render/surround.hpp"
+#include "util/files.hpp"
+#include "util/utf8_path.hpp"
+
+namespace nivolt {
+
+namespace {
+
+constexpr std::string_view executable_name = "vantor.exe";
+constexpr std::string_view trap_name = "TRAP.PIC";
+
+std::optional<Bytes> surround_from_file(const std::filesystem::path& path) {
+  const auto bytes = read_file(path);
+  if (!bytes) return std::nullopt;
+  return surround_from_picture(*bytes);
+}
+
+}  // namespace
+
+std::expected<SelectorFiles, std::string> load_selector_files(const std::filesystem::path& folder,
+                                                              std::optional<Bytes> executable) {
+  const auto executable_path =
+      executable ? std::optional<std::filesystem::path>() : find_release_file(folder, executable_name);
+  const auto trap_path = find_release_file(folder, trap_name);
+  std::vector<std::string_view> missing;
+  if (!executable && !executable_path) missing.push_back(executable_name);
+  if (!trap_path) missing.push_back(trap_name);
+  if (!missing.empty())
+    return std::unexpected(fmt::format("{} not in {}", fmt::join(missing, " and "), path_text(folder)));
+
+  if (!executable) {
+    if (auto read = read_file(*executable_path)) executable = std::move(*read);
+  }
+  const auto trap_pic = read_file(*trap_path);
+  std::optional<SelectorInputs> inputs;
+  if (executable && trap_pic) inputs = selector_inputs_from(*executable, *trap_pic);
+  if (!inputs)
+    return std::unexpected(fmt::format("vantor.exe and TRAP.PIC are in {} but unreadable", path_text(folder)));
+  return SelectorFiles{std::move(*executable), std::move(*inputs)};
+}
+
+std::expected<SelectorInputs, std::string> load_selector_inputs(const std::filesystem::path& folder) {
+  auto files = load_selector_files(folder);
+  if (!files) return std::unexpected(std::move(files.error()));
+  return std::move(files->inputs);
+}
+
+std::optional<Bytes> load_surround(const std::optional<std::filesystem::path>& originals_folder,
+                                   const std::filesystem::path& source_dir) {
+  const std::filesystem::path development_folder = development_originals_dir(source_dir);
+  const std::filesystem::path first = originals_folder.value_or(development_folder);
+  if (auto surround = surround_from_file(first / play_screen_file_name)) return surround;
+  return surround_from_file(development_folder / play_screen_file_name);
+}
+
+}  // namespace nivolt
