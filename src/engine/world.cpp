@@ -26,8 +26,8 @@ constexpr std::uint16_t last_level_pointer = 0xFF10;
 }  // namespace
 
 std::optional<ByteView> image_data_segment(ByteView image) {
-  if (image.size() < ds_image_offset + ds_length) return std::nullopt;
-  return image.subspan(ds_image_offset, ds_length);
+  if (image.size() < data_segment_offset + segment_size) return std::nullopt;
+  return image.subspan(data_segment_offset, segment_size);
 }
 
 std::expected<IslandWorld, std::string> build_world(ByteView image, std::uint64_t island) {

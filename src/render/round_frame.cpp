@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/segment_image.hpp"
-#include "originals/segments.hpp"
 #include "render/chrome.hpp"
 #include "render/round_view.hpp"
 
@@ -14,31 +13,58 @@ namespace {
 constexpr std::size_t view_left = 80;
 constexpr std::size_t view_tops[] = {10, 118};
 
-void place_view(Frame& frame, const Strip& strip, std::size_t top) {
-  const StripPixels pixels = unpack_strip(strip);
+bool under_a_view(std::size_t row) {
+  return std::ranges::any_of(view_tops, [&](std::size_t top) { return row >= top && row < top + strip_rows; });
+}
+
+// The surround's bytes that the views will cover are left out.
+void pack_surround(ByteView pixels, PackedFrame& packed) {
+  constexpr std::size_t view_from = view_left / 4;
+  constexpr std::size_t view_to = view_from + strip_row_bytes;
+  const std::span<std::uint8_t> bytes(packed);
+  for (std::size_t row = 0; row < frame_height; ++row) {
+    const std::size_t start = row * packed_row_bytes;
+    const auto pack = [&](std::size_t from, std::size_t to) {
+      pack_pixels(slice(pixels, 4 * (start + from), 4 * (to - from)), bytes.subspan(start + from, to - from));
+    };
+    if (!under_a_view(row)) {
+      pack(0, packed_row_bytes);
+      continue;
+    }
+    pack(0, view_from);
+    pack(view_to, packed_row_bytes);
+  }
+}
+
+// The strip's bytes are CGA bytes already, so they go into the packed rows as they are.
+void place_view(PackedFrame& packed, const Strip& strip, std::size_t top) {
   for (std::size_t row = 0; row < strip_rows; ++row) {
-    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * strip_width), strip_width,
-                frame.begin() + static_cast<std::ptrdiff_t>((top + row) * frame_width + view_left));
+    std::copy_n(strip.begin() + static_cast<std::ptrdiff_t>(row * strip_row_bytes), strip_row_bytes,
+                packed.begin() + static_cast<std::ptrdiff_t>((top + row) * packed_row_bytes + view_left / 4));
   }
 }
 
 }  // namespace
 
 Frame compose_round_frame(const RoundState& state, bool markers) {
-  Frame frame{};
-  if (state.surround && state.surround->size() == frame_pixels) {
-    // Colour indexes only: a stray value must not reach the palette.
-    std::transform(state.surround->begin(), state.surround->end(), frame.begin(),
-                   [](std::uint8_t pixel) { return static_cast<std::uint8_t>(pixel & 3); });
-  }
-  const auto art = art_segment(state.image);
-  const ByteView art_bytes = art ? ByteView{art->bytes} : ByteView{};
-  for (std::size_t view = 0; view < 2; ++view) {
-    // Each view gets its own fresh image of the round.
+  Frame frame;
+  {
+    // Composed on the packed form and unpacked once, when the canvas ends.
+    FrameCanvas canvas(frame, FrameCanvas::Start::packed);
+    PackedFrame& packed = canvas.packed();
+    if (state.surround && state.surround->size() == frame_pixels) {
+      // Packing keeps colour indexes only: a stray value must not reach the palette.
+      pack_surround(*state.surround, packed);
+    } else {
+      packed.fill(0);
+    }
+    // Drawing only reads the image, so both views share one.
     const Bytes segment = segment_image(state);
-    place_view(frame, compose_view(state, segment, art_bytes, view, markers), view_tops[view]);
+    for (std::size_t view = 0; view < 2; ++view) {
+      place_view(packed, compose_view(state, segment, view, markers), view_tops[view]);
+    }
+    paint_panels(canvas, state);
   }
-  paint_panels(frame, state);
   return frame;
 }
 
