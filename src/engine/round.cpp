@@ -13,6 +13,7 @@
 #include "engine/rocket.hpp"
 #include "engine/sound.hpp"
 #include "engine/terrain.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 
@@ -31,7 +32,7 @@ constexpr std::uint16_t passage_up = 2;
 constexpr std::uint16_t passage_up_recoloured = 24;
 constexpr int fire_passes = 64;
 
-constexpr std::size_t island_block_target = 0x1052;
+constexpr std::size_t island_block_target = ds::island_block.offset;
 constexpr std::size_t island_block_length = 992;
 constexpr std::uint16_t last_island_block = 0xFC20;
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/trap_panel.hpp"
+#include "originals/segment_layout.hpp"
 #include "render/chrome.hpp"
 
 namespace nivolt {
@@ -10,7 +11,7 @@ namespace nivolt {
 namespace {
 
 // A live segment shorter than this cannot hold the panels' pictures.
-constexpr std::size_t whole_segment = 0x10000;
+constexpr std::size_t whole_segment = segment_size;
 
 std::size_t panel_players(const RoundState& state) { return std::min<std::size_t>(state.players, 2); }
 
