@@ -9,6 +9,7 @@
 #include "cpu/decide.hpp"
 #include "cpu/diagnostic_lines.hpp"
 #include "originals/dumps.hpp"
+#include "originals/segment_layout.hpp"
 #include "util/environment.hpp"
 #include "util/files.hpp"
 #include "util/utf8_path.hpp"
@@ -18,7 +19,7 @@ namespace {
 
 // Every probe decides from the same generator state, so one dump always gives one answer.
 constexpr std::uint32_t decision_seed = 0x9E8A718F;
-constexpr std::size_t dump_size = 0x10000;
+constexpr std::size_t dump_size = segment_size;
 
 // Corpus dumps are taken at a moment the game runs a round with its computer player.
 bool suitable_for_corpus(ByteView dump) {

@@ -1,4 +1,5 @@
 #include "app/object_dump.hpp"
+#include "originals/segment_layout.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace nivolt {
 namespace {
 
 // The live segment's table of band-map pointers, one word per outdoor screen.
-constexpr std::size_t band_pointer_table = 0x2600;
+constexpr std::size_t band_pointer_table = ds::band_starts.offset;
 
 std::int32_t carried_code(std::uint16_t carried) { return carried == empty_hand ? -1 : carried; }
 

@@ -5,17 +5,11 @@
 
 #include "engine/items.hpp"
 #include "engine/world.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 namespace {
 
-constexpr std::size_t decision_table_at = 0x30AC;
-constexpr std::size_t column_starts_at = 0x25AE;
-constexpr std::size_t threshold_a_at = 0x316C;
-constexpr std::size_t threshold_b_at = 0x31CB;  // an odd offset: read byte by byte
-constexpr std::size_t item_table_at = 0x3176;
-constexpr std::size_t trap_marks_at = 0x3307;
-constexpr std::size_t band_starts_at = 0x2600;
 constexpr std::size_t interior_first_row = 5;
 
 std::uint8_t flag_at(ByteView bytes, std::size_t offset) { return word_or_zero(bytes, offset) != 0 ? 1 : 0; }
@@ -27,20 +21,20 @@ void read_words(ByteView bytes, std::size_t offset, std::array<std::uint16_t, N>
 
 // The tables a decision reads from the pristine data segment, the same for a round and a dump.
 void read_tables(CpuView& view, ByteView tables, std::size_t player) {
-  const ByteView decisions = slice(tables, decision_table_at, view.decision_table.size());
+  const ByteView decisions = slice(tables, ds::decision_table.offset, view.decision_table.size());
   std::copy(decisions.begin(), decisions.end(), view.decision_table.begin());
-  read_words(tables, column_starts_at, view.column_starts);
-  read_words(tables, threshold_a_at, view.threshold_a);
-  read_words(tables, threshold_b_at, view.threshold_b);
+  read_words(tables, ds::column_starts.offset, view.column_starts);
+  read_words(tables, ds::threshold_a.offset, view.threshold_a);
+  read_words(tables, ds::threshold_b.offset, view.threshold_b);
   for (std::size_t code = 0; code < view.item_table.size(); ++code) {
-    view.item_table[code] = static_cast<std::int16_t>(word_or_zero(tables, item_table_at + 2 * code));
+    view.item_table[code] = static_cast<std::int16_t>(word_or_zero(tables, ds::item_table.entry(code)));
   }
   // Vantor 1's plunger and bucket are the other codes of each pair.
   if (player == 0) {
     std::swap(view.item_table[1], view.item_table[2]);
     std::swap(view.item_table[4], view.item_table[5]);
   }
-  for (std::size_t i = 0; i < 2; ++i) view.trap_mark[i] = byte_or_zero(tables, trap_marks_at + 2 * i);
+  for (std::size_t i = 0; i < 2; ++i) view.trap_mark[i] = byte_or_zero(tables, ds::dynamite_mark.at(i));
 }
 
 void copy_interiors(CpuView& view) {
@@ -56,7 +50,7 @@ struct BandPlace {
 // Row and entry of a slot inside the band of an outdoor screen; none when it lies elsewhere.
 std::optional<BandPlace> band_place(ByteView segment, std::uint16_t screen, std::uint32_t slot) {
   if (screen > 9) return std::nullopt;
-  const std::size_t start = word_or_zero(segment, band_starts_at + (screen & 0xE));
+  const std::size_t start = word_or_zero(segment, ds::band_starts.offset + (screen & 0xE));
   if (!in_bounds(segment, start, band_length)) return std::nullopt;
   if (slot < start || slot >= start + band_length) return std::nullopt;
   const std::size_t offset = slot - start;
@@ -149,38 +143,34 @@ CpuView view_of_round(const RoundState& state, std::size_t player) {
 
 namespace {
 
-constexpr std::size_t dump_level_words = 0x24BE;
-constexpr std::size_t dump_difficulty = 0x31BF;
-
 std::uint16_t dump_difficulty_of(ByteView dump) {
-  const std::uint16_t word = word_or_zero(dump, dump_difficulty);
+  const std::uint16_t word = word_or_zero(dump, ds::difficulty.offset);
   return word < 8 ? static_cast<std::uint16_t>(word / 2) : max_cpu_difficulty;
 }
 
 void read_dump_vantor(CpuView& view, ByteView dump, std::size_t i) {
-  const std::size_t p = 2 * i;
-  view.x[i] = static_cast<std::int16_t>(word_or_zero(dump, 0x329B + p));
-  view.y[i] = static_cast<std::int16_t>(word_or_zero(dump, 0x3297 + p));
-  view.screen[i] = word_or_zero(dump, 0x329F + p);
-  view.visitors[i] = word_or_zero(dump, 0x2F7E + p);
-  view.sink[i] = word_or_zero(dump, 0x2F68 + p);
-  view.frozen[i] = word_or_zero(dump, 0x2F64 + p);
-  view.carried[i] = carried_code(word_or_zero(dump, 0x2F2C + p));
-  view.heat[i] = word_or_zero(dump, 0x2F58 + p);
-  view.pose[i] = word_or_zero(dump, 0x32CF + p);
-  view.kit[i] = word_or_zero(dump, 0x32A3 + p);
-  view.dynamite[i] = word_or_zero(dump, 0x330F + p);
-  view.ground[i] = word_or_zero(dump, 0x2FAA + p);
-  view.cursor[i] = word_or_zero(dump, 0x2F3C + p);
-  view.anim[i] = flag_at(dump, 0x2F18 + p);
-  view.briefcase_owned[i] = flag_at(dump, 0x2F8A + p);
-  view.trap[i] = flag_at(dump, 0x2F38 + p);
-  view.latch[i] = flag_at(dump, 0x2F28 + p);
-  view.blocked[i] = flag_at(dump, 0x2FA4 + p);
+  view.x[i] = static_cast<std::int16_t>(word_or_zero(dump, ds::x.at(i)));
+  view.y[i] = static_cast<std::int16_t>(word_or_zero(dump, ds::y.at(i)));
+  view.screen[i] = word_or_zero(dump, ds::screen.at(i));
+  view.visitors[i] = word_or_zero(dump, ds::blank.at(i));
+  view.sink[i] = word_or_zero(dump, ds::clip.at(i));
+  view.frozen[i] = word_or_zero(dump, ds::frozen.at(i));
+  view.carried[i] = carried_code(word_or_zero(dump, ds::carried.at(i)));
+  view.heat[i] = word_or_zero(dump, ds::heat.at(i));
+  view.pose[i] = word_or_zero(dump, ds::pose_state.at(i));
+  view.kit[i] = word_or_zero(dump, ds::kit.at(i));
+  view.dynamite[i] = word_or_zero(dump, ds::dynamite.at(i));
+  view.ground[i] = word_or_zero(dump, ds::ground.at(i));
+  view.cursor[i] = word_or_zero(dump, ds::trap_cursor.at(i));
+  view.anim[i] = flag_at(dump, ds::raised.at(i));
+  view.briefcase_owned[i] = flag_at(dump, ds::briefcase_owned.at(i));
+  view.trap[i] = flag_at(dump, ds::panel_blink.at(i));
+  view.latch[i] = flag_at(dump, ds::stash_pending.at(i));
+  view.blocked[i] = flag_at(dump, ds::blocked.at(i));
   view.can_put_away[i] = 1;
-  view.trap_mark[i] = byte_or_zero(dump, trap_marks_at + p);
+  view.trap_mark[i] = byte_or_zero(dump, ds::dynamite_mark.at(i));
 
-  const std::uint16_t slot = word_or_zero(dump, 0x32D7 + p);
+  const std::uint16_t slot = word_or_zero(dump, ds::slot.at(i));
   place_in_band(view, i, band_place(dump, view.screen[i], slot));
   read_cells(view, i, dump, slot);
 }
@@ -189,39 +179,40 @@ void read_dump_vantor(CpuView& view, ByteView dump, std::size_t i) {
 
 CpuView view_of_dump(ByteView dump, ByteView image, std::size_t player) {
   CpuView view;
-  read_tables(view, slice(image, ds_image_offset, ds_length), player);
-  read_words(dump, dump_level_words, view.level_words);
+  read_tables(view, slice(image, data_segment_offset, segment_size), player);
+  read_words(dump, ds::level_table.offset, view.level_words);
   copy_interiors(view);
   // The dump keeps its own copy of the column starts right after the level table.
-  read_words(dump, dump_level_words + 2 * level_word_count, view.column_starts);
+  read_words(dump, ds::level_table.entry(level_word_count), view.column_starts);
   for (std::size_t i = 0; i < 2; ++i) read_dump_vantor(view, dump, i);
   view.difficulty = dump_difficulty_of(dump);
-  view.mask = word_or_zero(dump, 0x2EB8);
-  view.clock = word_or_zero(dump, 0x324D);
-  view.fires = word_or_zero(dump, 0x2FB0);
+  view.mask = word_or_zero(dump, ds::mask.offset);
+  view.clock = word_or_zero(dump, ds::clock_secs.offset);
+  view.fires = word_or_zero(dump, ds::fires.offset);
   for (std::size_t k = 0; k < link_count; ++k) {
-    const std::uint16_t screen = word_or_zero(dump, 0x3219 + 2 * k);
-    view.links[k] = {(screen & 0x8000) == 0, screen, byte_or_zero(dump, 0x3205 + 2 * k),
-                     byte_or_zero(dump, 0x320F + 2 * k)};
+    const std::uint16_t screen = word_or_zero(dump, ds::location_screens.entry(k));
+    view.links[k] = {(screen & 0x8000) == 0, screen, byte_or_zero(dump, ds::location_rows.entry(k)),
+                     byte_or_zero(dump, ds::location_entries.entry(k))};
   }
   return view;
 }
 
 CpuPlayer computer_player_of_dump(ByteView dump, std::size_t player) {
-  const std::size_t p = 2 * player;
   CpuPlayer cpu = new_computer_player(static_cast<std::uint16_t>(player), dump_difficulty_of(dump));
-  constexpr std::array<std::size_t, intent_count> intents_at = {0x2ECE, 0x2ED2, 0x2EDA, 0x2EC6, 0x2ED6, 0x2ECA};
+  constexpr std::array<SegmentField, intent_count> intents = {ds::intent_map_look, ds::intent_trap_laying,
+                                                              ds::intent_seek,     ds::intent_probe,
+                                                              ds::intent_fight,    ds::intent_warm_up};
   for (std::size_t k = 0; k < intent_count; ++k) {
-    cpu.intents[k] = static_cast<std::int16_t>(word_or_zero(dump, intents_at[k] + p));
+    cpu.intents[k] = static_cast<std::int16_t>(word_or_zero(dump, intents[k].at(player)));
   }
-  cpu.countdown = static_cast<std::int16_t>(word_or_zero(dump, 0x3243));
-  cpu.action = word_or_zero(dump, 0x2F90);
-  cpu.slot = word_or_zero(dump, 0x2F96 + p);
-  cpu.take_direct = static_cast<std::int16_t>(word_or_zero(dump, 0x2F9C));
-  cpu.dodge_counter = word_or_zero(dump, 0x2FA2);
-  cpu.cooldown = static_cast<std::int16_t>(word_or_zero(dump, 0x2F94));
-  cpu.found = word_or_zero(dump, 0x2FA8);
-  cpu.hold = word_or_zero(dump, 0x2F88);
+  cpu.countdown = static_cast<std::int16_t>(word_or_zero(dump, ds::cpu_countdown.offset));
+  cpu.action = word_or_zero(dump, ds::cpu_action.offset);
+  cpu.slot = word_or_zero(dump, ds::cpu_slot.at(player));
+  cpu.take_direct = static_cast<std::int16_t>(word_or_zero(dump, ds::cpu_take_direct.offset));
+  cpu.dodge_counter = word_or_zero(dump, ds::cpu_dodge_counter.offset);
+  cpu.cooldown = static_cast<std::int16_t>(word_or_zero(dump, ds::cpu_cooldown.offset));
+  cpu.found = word_or_zero(dump, ds::cpu_found.offset);
+  cpu.hold = word_or_zero(dump, ds::cpu_hold.offset);
   return cpu;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/hazard_steps.hpp"
 #include "engine/items.hpp"
 #include "engine/movement.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 
@@ -21,9 +22,9 @@ constexpr std::uint8_t hole = 14;
 constexpr std::uint8_t icicle = 20;
 constexpr std::int32_t icicle_hit_depth = 38;
 
-constexpr std::uint16_t sound_ice_patch = 0xA594;
-constexpr std::uint16_t sound_hole = 0xA5E6;  // also a slip on ice
-constexpr std::uint16_t sound_explosion = 0xA3E2;
+constexpr std::uint16_t sound_ice_patch = ds::ice_patch_sound.offset;
+constexpr std::uint16_t sound_hole = ds::fall_sound.offset;  // also a slip on ice
+constexpr std::uint16_t sound_explosion = ds::blast_sound.offset;
 
 // Terrain values.
 constexpr std::uint8_t void_deep = 1;

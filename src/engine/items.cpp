@@ -6,18 +6,19 @@
 #include "engine/sound.hpp"
 #include "engine/tool_use.hpp"
 #include "engine/trap_panel.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 
 namespace {
 
-constexpr std::size_t kit_bit_table = 0x3160;
+constexpr std::size_t kit_bit_table = ds::kit_bits.offset;
 constexpr std::size_t dynamite_kit_bit = 0x3170;
-constexpr std::size_t kit_permission_table = 0x2DBA;
+constexpr std::size_t kit_permission_table = ds::kit_permissions.offset;
 constexpr std::size_t kit_permission_stride = 26;
-constexpr std::size_t stash_cursor_table = 0x317A;
-constexpr std::size_t part_bit_table = 0x2D60;
-constexpr std::size_t dynamite_mark_table = 0x3307;
+constexpr std::size_t stash_cursor_table = ds::cursor_table.offset;
+constexpr std::size_t part_bit_table = ds::part_bits.offset;
+constexpr std::size_t dynamite_mark_table = ds::dynamite_mark.offset;
 
 // Dropping the briefcase or a code above 12 takes the part bits 6..10 out of the kit.
 constexpr std::uint16_t kit_without_parts = 0x83F;

@@ -1,13 +1,14 @@
 #include "engine/placement.hpp"
 
 #include "engine/terrain.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 
 namespace {
 
-constexpr std::size_t item_code_table = 0x3327;
-constexpr std::size_t hidden_table = 0x336B;
+constexpr std::size_t item_code_table = ds::placement_codes.offset;
+constexpr std::size_t hidden_table = ds::placement_hidden.offset;
 constexpr int draw_limit = 4096;
 
 // Every item may take 4,096 block draws of 4,096 entry draws each. The game's own tables
@@ -19,9 +20,9 @@ constexpr std::uint32_t placement_draw_budget = 1u << 18;
 constexpr std::size_t hatch_row_offset = 3 * band_row_entries;
 constexpr std::uint8_t hatch_side_code = 21;
 constexpr std::uint8_t hatch_closed_code = 15;
-constexpr std::size_t hatch_slot_variable = 0x31B6;
-constexpr std::size_t hatch_open_variable = 0x31D5;
-constexpr std::size_t bear_byte_variable = 0x31B8;
+constexpr std::size_t hatch_slot_variable = ds::hatch_slot.offset;
+constexpr std::size_t hatch_open_variable = ds::hatch_armed.offset;
+constexpr std::size_t bear_byte_variable = ds::hatch_saved.offset;
 
 enum class Spot { place, abandon_block, redraw };
 

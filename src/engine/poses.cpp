@@ -1,12 +1,13 @@
 #include "engine/poses.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 
 namespace {
 
-constexpr std::size_t carrying_pose_table = 0x2D08;
-constexpr std::size_t action_pose_table = 0x2CC4;
-constexpr std::size_t action_last_frame_table = 0x2CE6;
+constexpr std::size_t carrying_pose_table = ds::carry_pose_sets.offset;
+constexpr std::size_t action_pose_table = ds::action_pose_sets.offset;
+constexpr std::size_t action_last_frame_table = ds::action_last_frames.offset;
 constexpr std::uint16_t last_item_code = 12;
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/hazard_steps.hpp"
 #include "engine/hazards.hpp"
 #include "engine/movement.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 
@@ -15,28 +16,28 @@ constexpr std::uint8_t cover_closed = 15;
 constexpr std::uint8_t cover_open = 16;
 constexpr std::uint8_t polar_bear = 17;
 
-constexpr std::size_t hatch_open_variable = 0x31D5;
-constexpr std::size_t bear_byte_variable = 0x31B8;
+constexpr std::size_t hatch_open_variable = ds::hatch_armed.offset;
+constexpr std::size_t bear_byte_variable = ds::hatch_saved.offset;
 constexpr std::uint16_t full_briefcase = 0x6C0;  // the briefcase bit and all three part bits
 
 constexpr std::uint16_t action_close = 28;
 constexpr std::uint16_t action_descend = 30;
 constexpr std::uint16_t action_bear = 32;
-constexpr std::size_t action_path_table = 0x2CA2;
-constexpr std::size_t action_last_frame_table = 0x2CE6;
+constexpr std::size_t action_path_table = ds::action_paths.offset;
+constexpr std::size_t action_last_frame_table = ds::action_last_frames.offset;
 constexpr std::size_t laugh_pose_set_word = 0x2CD0;
 constexpr std::size_t laugh_last_frame_word = 0x2CF2;
 
-constexpr std::uint16_t sound_launch = 0xA676;
-constexpr std::uint16_t sound_bear = 0x9FBC;
+constexpr std::uint16_t sound_launch = ds::launch_sound.offset;
+constexpr std::uint16_t sound_bear = ds::bear_sound.offset;
 constexpr std::uint16_t bear_delay = 10;  // frames into the bear state before it comes out
 
 constexpr std::int32_t hatch_depth = 54;
 constexpr std::uint16_t ascent_top = 238;
 
-constexpr std::size_t rocket_sprite = 0x61FA;
+constexpr std::size_t rocket_sprite = ds::rocket_sprite.offset;
 constexpr std::size_t rocket_rows = 0x61FE;
-constexpr std::size_t rider_pictures = 0x2E06;
+constexpr std::size_t rider_pictures = ds::rider_pictures.offset;
 constexpr std::uint8_t tallest_rider = 50;
 
 constexpr std::uint16_t action_start_frame = 0xFFFE;  // -2

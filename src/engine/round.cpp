@@ -14,6 +14,7 @@
 #include "engine/snowball.hpp"
 #include "engine/sound.hpp"
 #include "engine/terrain.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 
@@ -32,7 +33,7 @@ constexpr std::uint16_t passage_up = 2;
 constexpr std::uint16_t passage_up_recoloured = 24;
 constexpr int fire_passes = 64;
 
-constexpr std::size_t island_block_target = 0x1052;
+constexpr std::size_t island_block_target = ds::island_block.offset;
 constexpr std::size_t island_block_length = 992;
 constexpr std::uint16_t last_island_block = 0xFC20;
 

@@ -212,7 +212,7 @@ struct RoundState {
 
 // The untouched data segment of the round's executable image (empty for a round that
 // was never set up).
-inline ByteView pristine(const RoundState& state) { return slice(state.image, ds_image_offset, ds_length); }
+inline ByteView pristine(const RoundState& state) { return slice(state.image, data_segment_offset, segment_size); }
 
 // Vantors in the order a game frame processes them: vantor 1 first when two play.
 inline std::span<const std::size_t> pass_order(const RoundState& state) {

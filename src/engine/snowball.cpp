@@ -6,12 +6,13 @@
 #include "engine/hazard_steps.hpp"
 #include "engine/hazards.hpp"
 #include "engine/movement.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 
 namespace {
 
-constexpr std::uint16_t sound_throw = 0x9F60;
+constexpr std::uint16_t sound_throw = ds::snowball_sound.offset;
 constexpr std::int16_t release_frame = 8;
 constexpr std::int32_t ball_speed = 3;
 constexpr std::int32_t view_width = 44;

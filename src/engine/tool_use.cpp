@@ -12,24 +12,25 @@
 #include "engine/items.hpp"
 #include "engine/movement.hpp"
 #include "engine/snowball.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 
 namespace {
 
-constexpr std::size_t plunger_table = 0x2D9A;  // trap panel slot 0, per vantor
+constexpr std::size_t plunger_table = ds::slot_items.offset;  // trap panel slot 0, per vantor
 constexpr std::size_t bucket_table = 0x2DA2;   // trap panel slot 2, per vantor
-constexpr std::size_t target_table = 0x32D3;   // the other vantor x 2, per vantor
-constexpr std::size_t band_row_table = 0x260A;
+constexpr std::size_t target_table = ds::snowball_target.offset;   // the other vantor x 2, per vantor
+constexpr std::size_t band_row_table = ds::band_row_starts.offset;
 
 constexpr std::uint16_t saw = 3;
 constexpr std::uint16_t ice_pick = 6;
 constexpr std::uint8_t icicle = 20;
 
-constexpr std::uint16_t sound_ice_pick = 0xA164;
-constexpr std::uint16_t sound_saw = 0xA188;
-constexpr std::uint16_t sound_water = 0xA330;  // also the plunger
-constexpr std::uint16_t sound_explosion = 0xA3E2;
+constexpr std::uint16_t sound_ice_pick = ds::ice_pick_sound.offset;
+constexpr std::uint16_t sound_saw = ds::saw_sound.offset;
+constexpr std::uint16_t sound_water = ds::pour_sound.offset;  // also the plunger
+constexpr std::uint16_t sound_explosion = ds::blast_sound.offset;
 
 constexpr std::uint8_t icicle_ground = 10;
 // The hidden flag and both dynamite marks.

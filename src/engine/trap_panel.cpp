@@ -3,20 +3,21 @@
 #include "engine/items.hpp"
 #include "engine/poses.hpp"
 #include "engine/sound.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 
 namespace {
 
-constexpr std::size_t slot_kit_bit_table = 0x2D8C;
-constexpr std::size_t slot_item_table = 0x2D9A;
-constexpr std::size_t held_pictures = 0x15BC;
-constexpr std::size_t blinking_pictures = 0x15CA;
-constexpr std::size_t panel_columns = 0x2E0E;
-constexpr std::size_t panel_rows = 0x2E0A;
+constexpr std::size_t slot_kit_bit_table = ds::slot_kit_bits.offset;
+constexpr std::size_t slot_item_table = ds::slot_items.offset;
+constexpr std::size_t held_pictures = ds::kit_pictures_held.offset;
+constexpr std::size_t blinking_pictures = ds::kit_pictures_not_held.offset;
+constexpr std::size_t panel_columns = ds::kit_slot_columns.offset;
+constexpr std::size_t panel_rows = ds::kit_panel_rows.offset;
 
-constexpr std::uint16_t sound_cursor = 0xA150;
-constexpr std::uint16_t sound_refused = 0xA51E;
+constexpr std::uint16_t sound_cursor = ds::cursor_sound.offset;
+constexpr std::uint16_t sound_refused = ds::refused_sound.offset;
 // After a move the cursor rests two frames, so a held key moves it every third frame.
 constexpr std::uint16_t cursor_rest = 2;
 

@@ -1,4 +1,5 @@
 #include "engine/world.hpp"
+#include "originals/segment_layout.hpp"
 
 #include <fmt/format.h>
 
@@ -6,19 +7,19 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t column_start_table = 0x25AE;
-constexpr std::size_t band_start_table = 0x2600;
-constexpr std::size_t band_row_table = 0x260A;
-constexpr std::size_t map_cell_table = 0x24AA;
+constexpr std::size_t column_start_table = ds::column_starts.offset;
+constexpr std::size_t band_start_table = ds::band_starts.offset;
+constexpr std::size_t band_row_table = ds::band_row_starts.offset;
+constexpr std::size_t map_cell_table = ds::first_plate_index.offset;
 
-constexpr std::size_t island_block_table = 0x72C0;
-constexpr std::size_t placement_count_table = 0x72CE;
-constexpr std::size_t level_pointer_table = 0x72DC;
-constexpr std::size_t clock_table = 0x72EA;
-constexpr std::size_t start_screen_table = 0x72F8;
-constexpr std::size_t start_screen2_table = 0x7306;
-constexpr std::size_t initial_kit_table = 0x7314;
-constexpr std::size_t eighth_table = 0x7322;
+constexpr std::size_t island_block_table = ds::island_block_pointers.offset;
+constexpr std::size_t placement_count_table = ds::placement_counts.offset;
+constexpr std::size_t level_pointer_table = ds::level_table_pointers.offset;
+constexpr std::size_t clock_table = ds::island_clock_seconds.offset;
+constexpr std::size_t start_screen_table = ds::start_screens_0.offset;
+constexpr std::size_t start_screen2_table = ds::start_screens_1.offset;
+constexpr std::size_t initial_kit_table = ds::initial_kits.offset;
+constexpr std::size_t eighth_table = ds::eighth_values.offset;
 
 // The last level table pointer whose 240 bytes still end inside the segment.
 constexpr std::uint16_t last_level_pointer = 0xFF10;
@@ -26,8 +27,8 @@ constexpr std::uint16_t last_level_pointer = 0xFF10;
 }  // namespace
 
 std::optional<ByteView> image_data_segment(ByteView image) {
-  if (image.size() < ds_image_offset + ds_length) return std::nullopt;
-  return image.subspan(ds_image_offset, ds_length);
+  if (image.size() < data_segment_offset + segment_size) return std::nullopt;
+  return image.subspan(data_segment_offset, segment_size);
 }
 
 std::expected<IslandWorld, std::string> build_world(ByteView image, std::uint64_t island) {

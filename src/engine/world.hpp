@@ -9,13 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "originals/segment_layout.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
-
-// Where the data segment sits in vantor.exe, and how long it is.
-inline constexpr std::size_t ds_image_offset = 0x400;
-inline constexpr std::size_t ds_length = 0x10000;
 
 inline constexpr std::size_t island_count = 7;
 inline constexpr std::size_t level_columns = 12;

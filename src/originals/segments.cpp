@@ -33,9 +33,11 @@ std::expected<DataSegment, std::string> data_segment(ByteView image, DataSegment
 
 std::expected<ArtSegment, std::string> art_segment(ByteView image) {
   if (image.size() <= art_segment_offset) return std::unexpected(short_for_art_segment_message(image.size()));
-  ArtSegment segment{Bytes(segment_size, 0)};
   const ByteView present = slice(image, art_segment_offset, segment_size);
-  std::ranges::copy(present, segment.bytes.begin());
+  ArtSegment segment;
+  segment.bytes.reserve(segment_size);
+  segment.bytes.assign(present.begin(), present.end());
+  segment.bytes.resize(segment_size, 0);
   return segment;
 }
 

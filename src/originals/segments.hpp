@@ -6,13 +6,10 @@
 #include <expected>
 #include <string>
 
+#include "originals/segment_layout.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
-
-inline constexpr std::size_t segment_size = 0x10000;
-inline constexpr std::size_t data_segment_offset = 0x400;   // in vantor.exe
-inline constexpr std::size_t art_segment_offset = 0x12160;  // in vantor.exe
 
 // 65,536 bytes, addressed by 16-bit offsets; from vantor.exe or from a dump of the
 // running game. Each consumer keeps its own copy.

@@ -18,6 +18,8 @@ namespace nivolt {
 // Paints the clock, both heat meters and (with items_ui on) the kit, part and trap panels
 // over a composed round frame. Reads the round's live segment; changes nothing in the round.
 void paint_panels(Frame& frame, const RoundState& state);
+// The same on a canvas, so a caller that holds the packed form already need not unpack it.
+void paint_panels(FrameCanvas& canvas, const RoundState& state);
 
 // The clock's four digits (mm:ss, at most 99:59) from the segment's digit pictures. True
 // only when all four were painted; digits painted before a failing one stay.

@@ -4,13 +4,14 @@
 #include <cstdint>
 
 #include "render/chrome.hpp"
+#include "originals/segment_layout.hpp"
 #include "render/chrome_pictures.hpp"
 
 namespace nivolt {
 
 namespace {
 
-constexpr std::size_t digit_pictures = 0x324F;
+constexpr std::size_t digit_pictures = ds::clock_digit_pictures.offset;
 constexpr std::uint32_t clock_limit = 5999;  // 99:59
 constexpr std::int32_t digit_top_row = 98;
 constexpr std::size_t digit_rows = 8;

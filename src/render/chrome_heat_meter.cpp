@@ -4,16 +4,17 @@
 #include <cstdint>
 
 #include "render/chrome.hpp"
+#include "originals/segment_layout.hpp"
 #include "render/chrome_pictures.hpp"
 
 namespace nivolt {
 
 namespace {
 
-constexpr std::size_t pattern_a = 0x15EE;  // the filled part
-constexpr std::size_t pattern_b = 0x15FC;  // the empty part
-constexpr std::size_t background = 0x160A;
-constexpr std::size_t meter_rows_table = 0x2F5C;
+constexpr std::size_t pattern_a = ds::heat_pattern_filled.offset;  // the filled part
+constexpr std::size_t pattern_b = ds::heat_pattern_empty.offset;  // the empty part
+constexpr std::size_t background = ds::heat_background.offset;
+constexpr std::size_t meter_rows_table = ds::heat_meter_rows.offset;
 constexpr std::size_t meter_rows = 60;
 constexpr std::size_t meter_bytes = 3;
 constexpr std::int32_t meter_column = 14;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "render/chrome.hpp"
+#include "originals/segment_layout.hpp"
 #include "render/chrome_pictures.hpp"
 #include "render/masked_blit.hpp"
 
@@ -12,7 +13,7 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t whole_segment = 0x10000;
+constexpr std::size_t whole_segment = segment_size;
 
 constexpr std::size_t map_picture = 0x1054;
 constexpr std::size_t map_rows = 45;
@@ -21,30 +22,30 @@ constexpr std::size_t map_top_row = 5;
 constexpr std::size_t map_left_column = 11;
 
 // Both tables are indexed by byte offsets: even values, two per map row or column.
-constexpr std::size_t map_row_y = 0x15D8;
-constexpr std::size_t map_column_x = 0x15E2;
+constexpr std::size_t map_row_y = ds::map_row_y.offset;
+constexpr std::size_t map_column_x = ds::map_column_x.offset;
 
-constexpr std::size_t trail_pointers = 0x3313;
+constexpr std::size_t trail_pointers = ds::trail_pointer.offset;
 constexpr std::size_t trail_cells = 5;
-constexpr std::size_t vertical_low = 0x6190;
-constexpr std::size_t horizontal_low = 0x61AE;
-constexpr std::size_t vertical_high = 0x61CE;
-constexpr std::size_t horizontal_high = 0x61E4;
+constexpr std::size_t vertical_low = ds::trail_vertical_low.offset;
+constexpr std::size_t horizontal_low = ds::trail_horizontal_low.offset;
+constexpr std::size_t vertical_high = ds::trail_vertical_high.offset;
+constexpr std::size_t horizontal_high = ds::trail_horizontal_high.offset;
 // A trail cell is row x 24 + column byte offset; eleven rows, columns 0..20.
 constexpr std::uint16_t cells_per_row = 24;
 constexpr std::uint16_t map_cells = 264;
 constexpr std::uint16_t last_column = 20;
 
-constexpr std::size_t part_mark = 0x148C;
-constexpr std::size_t part_rows = 0x3219;     // word per record; negative when not on the ground
-constexpr std::size_t part_entries = 0x320F;  // byte per record: band-map entry 0..155
+constexpr std::size_t part_mark = ds::part_map_mark.offset;
+constexpr std::size_t part_rows = ds::location_screens.offset;     // word per record; negative when not on the ground
+constexpr std::size_t part_entries = ds::location_entries.offset;  // byte per record: band-map entry 0..155
 constexpr std::int32_t part_row_limit = 21;
 constexpr std::uint8_t entries_per_column = 26;
 
-constexpr std::size_t own_mark = 0x1432;
-constexpr std::size_t map_shown = 0x2F48;
-constexpr std::size_t vantor_screens = 0x329F;
-constexpr std::size_t vantor_map_columns = 0x32FF;
+constexpr std::size_t own_mark = ds::own_map_mark.offset;
+constexpr std::size_t map_shown = ds::map_sign.offset;
+constexpr std::size_t vantor_screens = ds::screen.offset;
+constexpr std::size_t vantor_map_columns = ds::map_column.offset;
 constexpr std::uint16_t igloo_screens = 10;
 constexpr std::uint16_t own_limit = 20;
 

@@ -3,17 +3,18 @@
 #include <cstdint>
 
 #include "render/chrome.hpp"
+#include "originals/segment_layout.hpp"
 #include "render/chrome_pictures.hpp"
 
 namespace nivolt {
 
 namespace {
 
-constexpr std::size_t kit_rows_table = 0x2E0A;
-constexpr std::size_t slot_columns = 0x2E0E;
-constexpr std::size_t slot_masks = 0x2D8C;
-constexpr std::size_t held_pictures = 0x15BC;
-constexpr std::size_t not_held_pictures = 0x15CA;
+constexpr std::size_t kit_rows_table = ds::kit_panel_rows.offset;
+constexpr std::size_t slot_columns = ds::kit_slot_columns.offset;
+constexpr std::size_t slot_masks = ds::slot_kit_bits.offset;
+constexpr std::size_t held_pictures = ds::kit_pictures_held.offset;
+constexpr std::size_t not_held_pictures = ds::kit_pictures_not_held.offset;
 constexpr std::size_t kit_slots = 7;
 
 // Slot offsets o = 12, 10, .., 0: the panel is painted from its right end.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/trap_panel.hpp"
+#include "originals/segment_layout.hpp"
 #include "render/chrome.hpp"
 
 namespace nivolt {
@@ -10,35 +11,23 @@ namespace nivolt {
 namespace {
 
 // A live segment shorter than this cannot hold the panels' pictures.
-constexpr std::size_t whole_segment = 0x10000;
-
-// Panels are painted on the packed form of the frame, one painter at a time.
-template <typename Painter>
-void on_packed(Frame& frame, Painter&& painter) {
-  PackedFrame packed = pack_frame(frame);
-  painter(packed);
-  frame = unpack_frame(packed);
-}
+constexpr std::size_t whole_segment = segment_size;
 
 std::size_t panel_players(const RoundState& state) { return std::min<std::size_t>(state.players, 2); }
 
-void paint_clock_of(Frame& frame, ByteView live, std::uint32_t seconds) {
-  bool painted = false;
-  if (live.size() >= whole_segment)
-    on_packed(frame, [&](PackedFrame& packed) { painted = paint_clock(packed, live, seconds); });
-  if (!painted) paint_fallback_clock(frame, seconds);
+void paint_clock_of(FrameCanvas& canvas, ByteView live, std::uint32_t seconds) {
+  const bool painted = live.size() >= whole_segment && paint_clock(canvas.packed(), live, seconds);
+  if (!painted) paint_fallback_clock(canvas.frame(), seconds);
 }
 
-void paint_item_panels(Frame& frame, const RoundState& state, ByteView live) {
+void paint_item_panels(FrameCanvas& canvas, const RoundState& state, ByteView live) {
+  for (std::size_t p = 0; p < panel_players(state); ++p) paint_kit_panel(canvas.packed(), live, p, state.vantors[p].kit);
   for (std::size_t p = 0; p < panel_players(state); ++p) {
-    on_packed(frame, [&](PackedFrame& packed) { paint_kit_panel(packed, live, p, state.vantors[p].kit); });
-  }
-  for (std::size_t p = 0; p < panel_players(state); ++p) {
-    on_packed(frame, [&](PackedFrame& packed) { paint_part_panel(packed, live, p, part_panel_record(state, p)); });
+    paint_part_panel(canvas.packed(), live, p, part_panel_record(state, p));
   }
   for (std::size_t p = 0; p < panel_players(state); ++p) {
     const VantorState& v = state.vantors[p];
-    if (v.trap_open) paint_trap_panel(frame, pristine(state), p, v.trap_cursor, v.panel_blink < 0);
+    if (v.trap_open) paint_trap_panel(canvas.frame(), pristine(state), p, v.trap_cursor, v.panel_blink < 0);
   }
 }
 
@@ -63,24 +52,28 @@ bool paint_trap_panel(Frame& frame, ByteView pristine_segment, std::size_t playe
   return true;
 }
 
-void paint_panels(Frame& frame, const RoundState& state) {
+void paint_panels(FrameCanvas& canvas, const RoundState& state) {
   const ByteView live = state.objects;
   const bool whole = live.size() >= whole_segment;
-  paint_clock_of(frame, live, state.clock_secs);
+  paint_clock_of(canvas, live, state.clock_secs);
   if (whole) {
     for (std::size_t p = 0; p < state.vantors.size(); ++p) {
-      const auto heat = static_cast<std::int16_t>(state.vantors[p].heat);
-      on_packed(frame, [&](PackedFrame& packed) { paint_heat_meter(packed, live, p, heat); });
+      paint_heat_meter(canvas.packed(), live, p, static_cast<std::int16_t>(state.vantors[p].heat));
     }
   }
   if (!state.rules.items_ui) return;
   if (whole) {
-    paint_item_panels(frame, state, live);
+    paint_item_panels(canvas, state, live);
   } else {
     for (std::size_t p = 0; p < panel_players(state); ++p) {
-      paint_minimal_kit(frame, pristine(state), p, state.vantors[p].kit);
+      paint_minimal_kit(canvas.frame(), pristine(state), p, state.vantors[p].kit);
     }
   }
+}
+
+void paint_panels(Frame& frame, const RoundState& state) {
+  FrameCanvas canvas(frame);
+  paint_panels(canvas, state);
 }
 
 }  // namespace nivolt

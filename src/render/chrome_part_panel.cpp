@@ -4,22 +4,23 @@
 #include <cstdint>
 
 #include "render/chrome.hpp"
+#include "originals/segment_layout.hpp"
 #include "render/chrome_pictures.hpp"
 
 namespace nivolt {
 
 namespace {
 
-constexpr std::size_t panel_background = 0x1496;
+constexpr std::size_t panel_background = ds::part_panel_background.offset;
 constexpr std::size_t panel_rows = 10;
 constexpr std::size_t panel_bytes = 11;
 constexpr std::int32_t panel_column = 10;
-constexpr std::size_t panel_rows_table = 0x249E;
+constexpr std::size_t panel_rows_table = ds::part_panel_rows.offset;
 // Each table holds slots 2, 1, 0 in that order, so slot i is the word at base + 4 - 2i.
-constexpr std::size_t slot_pictures = 0x248C;
-constexpr std::size_t slot_bottoms = 0x2492;
-constexpr std::size_t slot_columns = 0x2498;
-constexpr std::size_t slot_masks = 0x2D72;
+constexpr std::size_t slot_pictures = ds::part_slot_pictures.offset;
+constexpr std::size_t slot_bottoms = ds::part_slot_bottoms.offset;
+constexpr std::size_t slot_columns = ds::part_slot_columns.offset;
+constexpr std::size_t slot_masks = ds::part_slot_masks.offset;
 constexpr std::size_t part_slots = 3;
 constexpr std::uint16_t first_part = 9;
 

@@ -82,7 +82,7 @@ std::vector<std::string> engine_check_lines(const RoundState& state, ByteView du
   const auto art = art_segment(state.image);
   const ByteView art_bytes = art ? ByteView{art->bytes} : ByteView{};
   for (std::size_t i = 0; i < 2; ++i) {
-    const Strip strip = compose_view(state, segment, art_bytes, i, false);
+    const Strip strip = compose_view(state, segment, i, false);
     const StripDifference difference = compare_with_dump(strip, dump);
     const std::size_t count = difference.positions.size();
     lines.push_back(fmt::format("  player {}: {} of {} strip bytes differ; box={}{}", i + 1, count, strip_bytes,
@@ -97,14 +97,12 @@ std::vector<std::string> engine_check_lines(const RoundState& state, ByteView du
 }
 
 Bytes both_view_strips(const RoundState& state) {
-  const auto art = art_segment(state.image);
-  const ByteView art_bytes = art ? ByteView{art->bytes} : ByteView{};
   Bytes out;
   out.reserve(2 * strip_bytes);
+  // Drawing only reads the image, so both views share one, as when the round is shown.
+  const Bytes segment = segment_image(state);
   for (std::size_t i = 0; i < 2; ++i) {
-    // Each view gets its own fresh image of the round, as when the round is shown.
-    const Bytes segment = segment_image(state);
-    const Strip strip = compose_view(state, segment, art_bytes, i, false);
+    const Strip strip = compose_view(state, segment, i, false);
     out.insert(out.end(), strip.begin(), strip.end());
   }
   return out;

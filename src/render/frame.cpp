@@ -5,25 +5,38 @@
 namespace nivolt {
 
 void unpack_pixels(ByteView packed, std::span<std::uint8_t> pixels) {
-  for (std::size_t i = 0; i < packed.size() && 4 * i + 3 < pixels.size(); ++i) {
-    const auto four = cga_pixels(packed[i]);
-    std::copy(four.begin(), four.end(), pixels.begin() + static_cast<std::ptrdiff_t>(4 * i));
+  const std::size_t count = std::min(packed.size(), pixels.size() / 4);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t byte = packed[i];
+    std::uint8_t* pixel = pixels.data() + 4 * i;
+    pixel[0] = static_cast<std::uint8_t>(byte >> 6);
+    pixel[1] = static_cast<std::uint8_t>((byte >> 4) & 3);
+    pixel[2] = static_cast<std::uint8_t>((byte >> 2) & 3);
+    pixel[3] = static_cast<std::uint8_t>(byte & 3);
   }
 }
 
+void unpack_into(const PackedFrame& packed, Frame& frame) { unpack_pixels(packed, frame); }
+
+void pack_pixels(ByteView pixels, std::span<std::uint8_t> packed) {
+  const std::size_t count = std::min(packed.size(), pixels.size() / 4);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* pixel = pixels.data() + 4 * i;
+    packed[i] = static_cast<std::uint8_t>((pixel[0] & 3) << 6 | (pixel[1] & 3) << 4 | (pixel[2] & 3) << 2 | (pixel[3] & 3));
+  }
+}
+
+void pack_into(const Frame& frame, PackedFrame& packed) { pack_pixels(frame, packed); }
+
 Frame unpack_frame(const PackedFrame& packed) {
-  Frame frame{};
-  unpack_pixels(packed, frame);
+  Frame frame;
+  unpack_into(packed, frame);
   return frame;
 }
 
 PackedFrame pack_frame(const Frame& frame) {
-  PackedFrame packed{};
-  for (std::size_t i = 0; i < packed.size(); ++i) {
-    std::uint8_t byte = 0;
-    for (std::size_t k = 0; k < 4; ++k) byte = static_cast<std::uint8_t>(byte << 2 | (frame[4 * i + k] & 3));
-    packed[i] = byte;
-  }
+  PackedFrame packed;
+  pack_into(frame, packed);
   return packed;
 }
 

@@ -40,6 +40,47 @@ void unpack_pixels(ByteView packed, std::span<std::uint8_t> pixels);
 Frame unpack_frame(const PackedFrame& packed);
 // Only the low two bits of each pixel are kept, so a stray value cannot spill into its neighbours.
 PackedFrame pack_frame(const Frame& frame);
+// The same into a frame the caller already holds, for paths that repeat them every frame.
+void unpack_into(const PackedFrame& packed, Frame& frame);
+void pack_into(const Frame& frame, PackedFrame& packed);
+// Four pixels to each packed byte, as many as both hold.
+void pack_pixels(ByteView pixels, std::span<std::uint8_t> packed);
+
+// A frame painted on in both of its forms: most painters work on the packed bytes, a few on
+// the pixels. A form is brought up to date only when a painter asks for it, so a run of
+// painters of one kind packs and unpacks the frame once, not once each; the pixels are up to
+// date again when the canvas ends.
+class FrameCanvas {
+ public:
+  enum class Start { pixels, packed };
+  // With Start::packed the frame's pixels are not read: the caller fills packed() first.
+  explicit FrameCanvas(Frame& frame, Start start = Start::pixels)
+      : frame_(frame), packed_is_current_(start == Start::packed) {}
+  FrameCanvas(const FrameCanvas&) = delete;
+  FrameCanvas& operator=(const FrameCanvas&) = delete;
+  ~FrameCanvas() { to_pixels(); }
+
+  PackedFrame& packed() {
+    if (!packed_is_current_) pack_into(frame_, packed_);
+    packed_is_current_ = true;
+    return packed_;
+  }
+
+  Frame& frame() {
+    to_pixels();
+    packed_is_current_ = false;
+    return frame_;
+  }
+
+ private:
+  void to_pixels() {
+    if (packed_is_current_) unpack_into(packed_, frame_);
+  }
+
+  Frame& frame_;
+  PackedFrame packed_;  // filled when first needed
+  bool packed_is_current_ = false;
+};
 
 // Rows of an interlaced screen image put back in order; nothing when the image is too short.
 std::optional<PackedFrame> deinterlace_screen_image(ByteView image);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "originals/segment_layout.hpp"
 #include "originals/segments.hpp"
 #include "render/engine_check.hpp"
 #include "render/frame.hpp"
@@ -34,9 +35,9 @@ std::size_t view_count(const RoundShotRequest& request) {
   return static_cast<std::size_t>(std::clamp(request.views, 0, most_views));
 }
 
-bool blank_flag(ByteView segment, std::size_t player) { return word_or_zero(segment, 0x2F7E + 2 * player) != 0; }
+bool blank_flag(ByteView segment, std::size_t player) { return word_or_zero(segment, ds::blank.at(player)) != 0; }
 
-std::uint16_t map_x_of(ByteView segment, std::size_t player) { return word_or_zero(segment, 0x24A6 + 2 * player); }
+std::uint16_t map_x_of(ByteView segment, std::size_t player) { return word_or_zero(segment, ds::map_x.at(player)); }
 
 // What one view is drawn from: the dumped segment, the art segment and vantor.exe itself.
 struct Sources {
@@ -104,7 +105,7 @@ void check_view(std::vector<std::string>& lines, const Sources& from, ByteView d
   const auto inside = static_cast<std::ptrdiff_t>(layered.positions.size()) - outside;
 
   lines.push_back(fmt::format("player {} map_x={} band={} blank={} passes=[{}]", player + 1,
-                              map_x_of(from.segment, player), word_or_zero(from.segment, 0x329F + 2 * player),
+                              map_x_of(from.segment, player), word_or_zero(from.segment, ds::screen.at(player)),
                               blank_flag(from.segment, player), passes_text(view.plates.passes)));
   lines.push_back(fmt::format("  strip {} bytes: plates-only mismatch {} bytes; with layers {} bytes; box={}",
                               strip_bytes, plates_only.positions.size(), layered.positions.size(),
@@ -113,7 +114,7 @@ void check_view(std::vector<std::string>& lines, const Sources& from, ByteView d
                               box.bottom, box.left, box.right, outside, inside));
   lines.push_back(fmt::format("  layers: objects={} ({} drawn) vantors={} ({}); pose_dir={}", request.objects,
                               view.objects_drawn, request.vantors, vantor_layer_text(request, view.vantor),
-                              word_or_zero(from.segment, 0x2F0C + 2 * player)));
+                              word_or_zero(from.segment, ds::dir.at(player))));
   lines.push_back(fmt::format("  pose params: set={} dir={} frame={} extra={} mirror={} -> body {:#06x} legs {:#06x}",
                               pose.set, pose.dir, pose.frame, pose.extra, pose.mirror, offsets.body.value_or(0),
                               offsets.legs.value_or(0)));
@@ -131,14 +132,14 @@ std::expected<std::string, std::string> write_shot(const Sources& from, const Ro
 
 std::string json_line(ByteView segment) {
   std::vector<std::uint16_t> levels;
-  for (std::size_t n = 0; n < level_words_shown; ++n) levels.push_back(word_or_zero(segment, 0x24BE + 2 * n));
-  const std::uint16_t screen = word_or_zero(segment, 0x329F);
+  for (std::size_t n = 0; n < level_words_shown; ++n) levels.push_back(word_or_zero(segment, ds::level_table.entry(n)));
+  const std::uint16_t screen = word_or_zero(segment, ds::screen.at(0));
   return fmt::format(
       "{{\"frame\":0,\"scene\":\"round\",\"screen_id\":{},\"map_x\":{},\"band\":{},\"levels\":[{}],\"vantor\":{{\"x\":{"
       "},"
       "\"y\":{},\"pose\":{},\"mirror\":{}}},\"blank\":{}}}\n",
-      screen, map_x_of(segment, 0), screen, fmt::join(levels, ","), word_or_zero(segment, 0x329B),
-      word_or_zero(segment, 0x3297), word_or_zero(segment, 0x2F0C), word_or_zero(segment, 0x2F14) != 0,
+      screen, map_x_of(segment, 0), screen, fmt::join(levels, ","), word_or_zero(segment, ds::x.at(0)),
+      word_or_zero(segment, ds::y.at(0)), word_or_zero(segment, ds::dir.at(0)), word_or_zero(segment, ds::mirror.at(0)) != 0,
       blank_flag(segment, 0));
 }
 

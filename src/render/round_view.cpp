@@ -13,26 +13,10 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t view_left_edges = 0x24A6;
-constexpr std::size_t vantor_screens = 0x329F;
-constexpr std::size_t blank_flags = 0x2F7E;
-constexpr std::size_t first_plate_index = 0x24AA;
-constexpr std::size_t level_table = 0x24BE;
-constexpr std::size_t column_starts = 0x25AE;
-constexpr std::size_t plate_art_offsets = 0x25C6;
-constexpr std::size_t band_starts = 0x2600;
-constexpr std::size_t band_row_bottoms = 0x2612;
-constexpr std::size_t object_sprites = 0x2D38;
-constexpr std::size_t mound_sprite = 0x6F80;
-constexpr std::size_t snowball_sprite = 0x6F66;
-constexpr std::size_t rocket_sprite = 0x61FA;
-constexpr std::size_t flame_sprites = 0x2D34;
-
 constexpr std::uint16_t blank_view_plate = 120;
 constexpr int plate_width = 26;
 constexpr std::size_t plate_bytes = plate_width * strip_rows;
 constexpr int strip_columns = static_cast<int>(strip_row_bytes);
-constexpr std::size_t band_row_length = 156;
 constexpr std::uint16_t last_outdoor_screen = 8;
 constexpr std::uint8_t polar_bear = 17;
 constexpr std::uint8_t first_hidden_code = 128;
@@ -41,21 +25,19 @@ constexpr std::uint8_t last_sprite_code = 19;
 // vantor.exe no longer than this has no art segment, so no view can be drawn.
 constexpr std::size_t min_executable_bytes = art_segment_offset;
 
-constexpr std::size_t storm_light = 0x63EC;
-constexpr std::size_t storm_dark = 0x63F0;
 constexpr std::size_t storm_run = 410;
 constexpr std::size_t storm_runs = 6;
 constexpr std::uint16_t storm_seconds = 120;
 
-bool blank_in(ByteView segment, std::size_t player) { return word_or_zero(segment, blank_flags + 2 * player) != 0; }
+bool blank_in(ByteView segment, std::size_t player) { return word_or_zero(segment, ds::blank.at(player)) != 0; }
 
 // Which plate column the view's left edge falls in.
 std::size_t plate_column(ByteView segment, std::uint16_t h) {
   for (std::size_t k = 11; k >= 2; --k) {
-    const auto start = read_u16(segment, column_starts + 2 * k);
+    const auto start = read_u16(segment, ds::column_starts.entry(k));
     if (start && h >= *start) return k;
   }
-  const auto second = read_u16(segment, column_starts + 2);
+  const auto second = read_u16(segment, ds::column_starts.entry(1));
   return second && h >= *second ? 1 : 0;
 }
 
@@ -67,15 +49,25 @@ std::uint16_t pass_width(std::uint16_t d, std::uint16_t e) {
   return static_cast<std::uint16_t>(plate_width - e);
 }
 
-void copy_plate(Strip& strip, ByteView art, const PlatePass& pass) {
+// The art segment as the plates read it: its first bytes, and the length up to which the rest
+// reads as zero (the image may end before the segment does).
+struct ArtWindow {
+  ByteView bytes;
+  std::size_t length = 0;
+};
+
+// Row by row; the bytes of a row that lie past the plate or past the art segment are left as
+// they are.
+void copy_plate(Strip& strip, const ArtWindow& art, const PlatePass& pass) {
   for (std::size_t r = 0; r < strip_rows; ++r) {
-    for (std::size_t i = 0; i < pass.width; ++i) {
-      const std::size_t within = r * plate_width + pass.first_column + i;
-      if (within >= plate_bytes) continue;
-      if (const auto byte = read_u8(art, std::size_t{pass.art_offset} + within)) {
-        strip[r * strip_row_bytes + pass.destination + i] = *byte;
-      }
-    }
+    const std::size_t within = r * plate_width + pass.first_column;
+    if (within >= plate_bytes) continue;
+    const std::size_t from = std::size_t{pass.art_offset} + within;
+    const std::size_t length = std::min<std::size_t>(pass.width, plate_bytes - within);
+    const ByteView bytes = slice(art.bytes, from, length);
+    const std::size_t in_segment = from < art.length ? std::min(length, art.length - from) : 0;
+    const auto to = strip.begin() + static_cast<std::ptrdiff_t>(r * strip_row_bytes + pass.destination);
+    std::fill(std::ranges::copy(bytes, to).out, to + static_cast<std::ptrdiff_t>(in_segment), std::uint8_t{0});
   }
 }
 
@@ -106,7 +98,7 @@ void draw_snowballs(Strip& strip, const RoundState& state, ByteView segment, std
     if (!v.ball || !v.ball->flying) continue;
     const std::size_t owner_view = v.blank ? other_vantor(i) : i;
     if (owner_view != a) continue;
-    const auto sprite = read_sprite(segment, snowball_sprite, SpriteRead::strict);
+    const auto sprite = read_sprite(segment, ds::snowball_sprite.offset, SpriteRead::strict);
     if (!sprite) continue;
     const std::int64_t x = std::clamp<std::int64_t>(v.ball->col - map_x, -0x10000, 0x10000);
     masked_blit(strip, *sprite, static_cast<int>(x), v.ball->row, false, 0);
@@ -120,16 +112,18 @@ bool storm_shows(const RoundState& state, std::size_t a) {
 
 }  // namespace
 
-PlatesResult draw_plates(ByteView art, ByteView segment, std::size_t player) {
+namespace {
+
+PlatesResult draw_plates(const ArtWindow& art, ByteView segment, std::size_t player) {
   PlatesResult result;
   std::uint16_t f = blank_view_plate;
   std::uint16_t e = 0;
   if (!blank_in(segment, player)) {
-    const std::uint16_t h = word_or_zero(segment, view_left_edges + 2 * player);
+    const std::uint16_t h = word_or_zero(segment, ds::map_x.at(player));
     const std::size_t k = plate_column(segment, h);
-    const std::uint16_t screen = word_or_zero(segment, vantor_screens + 2 * player);
-    e = static_cast<std::uint16_t>(h - word_or_zero(segment, column_starts + 2 * k));
-    f = static_cast<std::uint16_t>(2 * k + word_or_zero(segment, first_plate_index + screen));
+    const std::uint16_t screen = word_or_zero(segment, ds::screen.at(player));
+    e = static_cast<std::uint16_t>(h - word_or_zero(segment, ds::column_starts.entry(k)));
+    f = static_cast<std::uint16_t>(2 * k + word_or_zero(segment, ds::first_plate_index.offset + screen));
   }
   std::uint16_t d = 0;
   while (d < strip_columns) {
@@ -138,8 +132,8 @@ PlatesResult draw_plates(ByteView art, ByteView segment, std::size_t player) {
     pass.first_column = e;
     pass.destination = d;
     pass.width = pass_width(d, e);
-    const auto level_word = read_u16(segment, level_table + f);
-    const auto art_offset = level_word ? read_u16(segment, plate_art_offsets + *level_word) : std::nullopt;
+    const auto level_word = read_u16(segment, ds::level_table.offset + f);
+    const auto art_offset = level_word ? read_u16(segment, ds::plate_art_offsets.offset + *level_word) : std::nullopt;
     pass.level_word = level_word.value_or(0);
     pass.art_offset = art_offset.value_or(0);
     if (art_offset) copy_plate(result.strip, art, pass);
@@ -151,32 +145,38 @@ PlatesResult draw_plates(ByteView art, ByteView segment, std::size_t player) {
   return result;
 }
 
+}  // namespace
+
+PlatesResult draw_plates(ByteView art, ByteView segment, std::size_t player) {
+  return draw_plates(ArtWindow{art, art.size()}, segment, player);
+}
+
 int draw_objects(Strip& strip, ByteView segment, std::size_t player) {
-  const std::uint16_t screen = word_or_zero(segment, vantor_screens + 2 * player);
+  const std::uint16_t screen = word_or_zero(segment, ds::screen.at(player));
   if (blank_in(segment, player) || screen > last_outdoor_screen) return 0;
-  const auto band = read_u16(segment, band_starts + (screen & ~1u));
+  const auto band = read_u16(segment, ds::band_starts.offset + (screen & ~1u));
   if (!band) return 0;
-  const std::int64_t map_x = word_or_zero(segment, view_left_edges + 2 * player);
+  const std::int64_t map_x = word_or_zero(segment, ds::map_x.at(player));
   const std::int64_t c0 = map_x / 2;
   int drawn = 0;
   // Row 0 of the band holds nothing that is drawn.
   for (std::int64_t k = 1; k <= 3; ++k) {
     for (std::int64_t j = 0; j < 24; ++j) {
-      const std::int64_t l = static_cast<std::int64_t>(band_row_length) * k + c0 - 3 + j;
+      const std::int64_t l = static_cast<std::int64_t>(band_row_entries) * k + c0 - 3 + j;
       const auto code = read_u8(segment, *band + static_cast<std::size_t>(l));
       if (!code) continue;
-      std::size_t sprite_offset = mound_sprite;
+      std::size_t sprite_offset = ds::mound_sprite.offset;
       if (*code >= 1 && *code <= last_sprite_code) {
-        const auto pointer = read_u16(segment, object_sprites + 2 * std::size_t{*code});
+        const auto pointer = read_u16(segment, ds::object_sprites.entry(*code));
         if (!pointer) continue;
         sprite_offset = *pointer;
       } else if (*code < first_hidden_code) {
         continue;
       }
       const auto sprite = read_sprite(segment, sprite_offset, SpriteRead::strict);
-      const std::int64_t row = l / static_cast<std::int64_t>(band_row_length);
-      const std::int64_t column = l % static_cast<std::int64_t>(band_row_length);
-      const auto bottom = read_u16(segment, band_row_bottoms + 2 * static_cast<std::size_t>(row));
+      const std::int64_t row = l / static_cast<std::int64_t>(band_row_entries);
+      const std::int64_t column = l % static_cast<std::int64_t>(band_row_entries);
+      const auto bottom = read_u16(segment, ds::band_row_bottoms.entry(static_cast<std::size_t>(row)));
       if (!sprite || !bottom) continue;
       // The bear's sprite is wider and reaches further left than the others.
       const std::int64_t x = 2 * column - map_x + (*code == polar_bear ? -2 : 3);
@@ -189,13 +189,13 @@ int draw_objects(Strip& strip, ByteView segment, std::size_t player) {
 
 void draw_rocket(Strip& strip, ByteView segment, std::int32_t rocket_column, std::uint16_t ascent) {
   const int s = ascent;
-  if (s < 211 && segment.size() >= rocket_sprite) {
+  if (s < 211 && segment.size() >= ds::rocket_sprite.offset) {
     const int y = s < 159 ? 54 : 212 - s;
     const int clip = s < 159 ? 158 - s : 0;
-    blit_from_segment(strip, segment, rocket_sprite, SpriteRead::loose, rocket_column + 2, y, clip);
+    blit_from_segment(strip, segment, ds::rocket_sprite.offset, SpriteRead::loose, rocket_column + 2, y, clip);
   }
   if (s >= 150 && s < 237) {
-    const auto flame = read_u16(segment, flame_sprites + (ascent & 2));
+    const auto flame = read_u16(segment, ds::flame_sprites.offset + (ascent & 2));
     if (flame && *flame < segment.size()) {
       const int y = s < 187 ? 54 : 240 - s;
       const int clip = s < 187 ? 186 - s : 0;
@@ -205,7 +205,7 @@ void draw_rocket(Strip& strip, ByteView segment, std::int32_t rocket_column, std
 }
 
 void draw_storm(Strip& strip, ByteView executable, bool phase_negative) {
-  const std::size_t from = phase_negative ? storm_light : storm_dark;
+  const std::size_t from = phase_negative ? storm_light_offset : storm_dark_offset;
   for (std::size_t k = 0; k < storm_runs; ++k) {
     for (std::size_t n = 0; n < storm_run; ++n) {
       if (const auto byte = read_u8(executable, from + n)) strip[storm_run * k + n] |= *byte;
@@ -213,7 +213,7 @@ void draw_storm(Strip& strip, ByteView executable, bool phase_negative) {
   }
 }
 
-Strip compose_view(const RoundState& state, ByteView segment, ByteView art, std::size_t player, bool markers) {
+Strip compose_view(const RoundState& state, ByteView segment, std::size_t player, bool markers) {
   Strip strip{};
   const std::size_t a = player & 1;
   const VantorState& own = state.vantors[a];
@@ -225,6 +225,8 @@ Strip compose_view(const RoundState& state, ByteView segment, ByteView art, std:
   }
   if (state.image.size() <= min_executable_bytes) return strip;
 
+  // Read in place rather than cut out: the part past the image reads as zero all the same.
+  const ArtWindow art{slice(state.image, art_segment_offset, segment_size), segment_size};
   strip = draw_plates(art, segment, a).strip;
   draw_objects(strip, segment, a);
   for (const std::size_t i : vantors_in_view(state, segment, a)) draw_vantor(strip, state.image, segment, i, a);
@@ -240,10 +242,7 @@ Strip compose_view(const RoundState& state, ByteView segment, ByteView art, std:
 }
 
 Strip compose_view(const RoundState& state, std::size_t player, bool markers) {
-  const Bytes segment = segment_image(state);
-  const auto art = art_segment(state.image);
-  if (!art) return compose_view(state, segment, ByteView{}, player, markers);
-  return compose_view(state, segment, art->bytes, player, markers);
+  return compose_view(state, segment_image(state), player, markers);
 }
 
 }  // namespace nivolt

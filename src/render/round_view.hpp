@@ -42,11 +42,11 @@ void draw_rocket(Strip& strip, ByteView segment, std::int32_t rocket_column, std
 void draw_storm(Strip& strip, ByteView executable, bool phase_negative);
 
 // Whole view of player a: everything above, in the game's order. The marker switch turns
-// the vantor markers on. Makes its own segment image and cuts the art segment from the
-// round's executable image.
+// the vantor markers on. Makes its own segment image; the plates come from the art segment
+// of the round's executable image.
 Strip compose_view(const RoundState& state, std::size_t player, bool markers);
 
-// The same from a segment image and art segment the caller already holds.
-Strip compose_view(const RoundState& state, ByteView segment, ByteView art, std::size_t player, bool markers);
+// The same from a segment image the caller already holds.
+Strip compose_view(const RoundState& state, ByteView segment, std::size_t player, bool markers);
 
 }  // namespace nivolt

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "originals/segment_layout.hpp"
 #include "render/chrome.hpp"
 #include "render/chrome_pictures.hpp"
 #include "render/selector_strip.hpp"
@@ -22,7 +23,7 @@ constexpr std::uint16_t full_kit = 0x0FFF;
 constexpr std::size_t heat_background = 0x160C;
 constexpr std::size_t heat_rows = 60;
 constexpr std::size_t heat_bytes = 3;
-constexpr std::size_t heat_meter_rows_table = 0x2F5C;
+constexpr std::size_t heat_meter_rows_table = ds::heat_meter_rows.offset;
 constexpr std::int32_t heat_column = 14;
 
 // The part panels at rest: the briefcase in hand, holding its parts.
@@ -31,15 +32,15 @@ constexpr std::uint16_t briefcase = 12;
 constexpr std::int16_t resting_blink = 1;
 constexpr std::size_t resting_holders = 0x322F;  // the three parts' holder words
 
-constexpr std::size_t island_pictures = 0x72C0;
-constexpr std::size_t launch_pictures = 0x31EB;
-constexpr std::size_t difficulty_pictures = 0x31E1;
-constexpr std::size_t first_vantor_body = 0xB360;
+constexpr std::size_t island_pictures = ds::island_block_pointers.offset;
+constexpr std::size_t launch_pictures = ds::launch_site_pictures.offset;
+constexpr std::size_t difficulty_pictures = ds::difficulty_pictures.offset;
+constexpr std::size_t first_vantor_body = ds::bank_0_sprites.offset;
 constexpr std::size_t first_vantor_legs = 0xB3FA;
-constexpr std::size_t second_vantor_body = 0xE860;
+constexpr std::size_t second_vantor_body = ds::bank_1_sprites.offset;
 constexpr std::size_t second_vantor_legs = 0xE8FA;
-constexpr std::size_t difficulty_frame = 0x7A48;
-constexpr std::size_t go_picture = 0x7806;
+constexpr std::size_t difficulty_frame = ds::difficulty_frame.offset;
+constexpr std::size_t go_picture = ds::go_picture.offset;
 
 constexpr std::uint8_t window_fill = 0x55;     // colour 1 throughout
 constexpr std::uint8_t upper_window_zone = 0;  // the island; every other zone is in the lower window

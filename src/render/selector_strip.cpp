@@ -1,5 +1,6 @@
 #include "render/selector_strip.hpp"
 
+#include "originals/segment_layout.hpp"
 #include "render/chrome_pictures.hpp"
 #include "render/vantor_draw.hpp"
 
@@ -12,8 +13,8 @@ constexpr std::int64_t island_column = 11;
 
 // Zone z's four bytes: width and top at 0x31EF + z, 0x31F0 + z; height and left + 2 at
 // 0x31F9 + z, 0x31FA + z.
-constexpr std::size_t zone_widths = 0x31EF;
-constexpr std::size_t zone_heights = 0x31F9;
+constexpr std::size_t zone_widths = ds::cursor_zone_widths.offset;
+constexpr std::size_t zone_heights = ds::cursor_zone_heights.offset;
 
 constexpr std::uint8_t black = 0x00;
 constexpr std::uint8_t keep_all_but_leftmost_pixel = 0x3F;

@@ -2,23 +2,15 @@
 
 #include <algorithm>
 
+#include "originals/segment_layout.hpp"
 #include "render/masked_blit.hpp"
 
 namespace nivolt {
 
 namespace {
 
-constexpr std::uint16_t bank_one = 0x137A;
-constexpr std::uint16_t bank_two = 0x16CA;
 // A bank smaller than this cannot hold the vantor's sprites.
 constexpr std::size_t min_bank_bytes = 0x4000;
-constexpr std::size_t bank_window = 0x10000;
-constexpr std::uint16_t sprite_base = 0x7DC0;
-constexpr std::uint16_t pose_table = 0x2628;
-constexpr std::uint16_t legs_rows = 0x2622;
-constexpr std::uint16_t closing_legs = 0x2D22;
-constexpr std::size_t mask_translation = 0x70C0;
-constexpr std::size_t image_translation = 0x71C0;
 constexpr std::uint16_t no_frame = 0xFFFE;
 constexpr std::uint16_t carrying_snowshoes = 7;
 constexpr std::uint16_t snowshoe_legs_shift = 18;
@@ -33,9 +25,9 @@ bool without_legs(std::uint16_t set) { return set == 114 || set == 120 || set ==
 bool still_set(std::uint16_t set) { return set == 120 || set == 126; }
 
 std::optional<std::uint16_t> bank_sprite_offset(ByteView segment, std::uint16_t index) {
-  const auto word = read_u16(segment, std::size_t{pose_table} + index);
+  const auto word = read_u16(segment, ds::pose_table.offset + index);
   if (!word) return std::nullopt;
-  return add16(*word, sprite_base);
+  return add16(*word, ds::bank_sprite_base);
 }
 
 bool draw_part(Strip& strip, ByteView window, ByteView segment, std::optional<std::uint16_t> offset, int x,
@@ -59,8 +51,8 @@ std::optional<Sprite> read_bank_sprite(ByteView window, ByteView segment, std::u
   Sprite sprite{height, width, Bytes(plane), Bytes(plane)};
   for (std::size_t n = 0; n < plane; ++n) {
     const std::uint8_t b = window[offset + 2 + n];
-    const auto mask = read_u8(segment, mask_translation + b);
-    const auto image = read_u8(segment, image_translation + b);
+    const auto mask = read_u8(segment, ds::mask_translation.entry(b));
+    const auto image = read_u8(segment, ds::image_translation.entry(b));
     if (!mask || !image) return std::nullopt;
     sprite.mask[n] = *mask;
     sprite.image[n] = *image;
@@ -69,21 +61,20 @@ std::optional<Sprite> read_bank_sprite(ByteView window, ByteView segment, std::u
 }
 
 PoseParams pose_params(ByteView segment, std::size_t vantor) {
-  const std::size_t i = 2 * vantor;
   PoseParams p;
-  p.dir = word_or_zero(segment, 0x2F0C + i);
-  p.set = word_or_zero(segment, 0x2EF8 + i);
-  p.frame = word_or_zero(segment, 0x2EFC + i);
-  p.extra = word_or_zero(segment, 0x32AB + i);
-  p.state = word_or_zero(segment, 0x32CF + i);
-  p.clip = word_or_zero(segment, 0x2F68 + i);
-  p.mirror = word_or_zero(segment, 0x2F14 + i);
-  p.raised = word_or_zero(segment, 0x2F18 + i);
-  p.row_shift = word_or_zero(segment, 0x2F2C + i);
-  p.bank = word_or_zero(segment, 0x327B + i);
-  p.drawability = word_or_zero(segment, 0x2F64 + i);
-  p.x = word_or_zero(segment, 0x329B + i);
-  p.y = word_or_zero(segment, 0x3297 + i);
+  p.dir = word_or_zero(segment, ds::dir.at(vantor));
+  p.set = word_or_zero(segment, ds::pose_set.at(vantor));
+  p.frame = word_or_zero(segment, ds::walk_frame.at(vantor));
+  p.extra = word_or_zero(segment, ds::pose_base.at(vantor));
+  p.state = word_or_zero(segment, ds::pose_state.at(vantor));
+  p.clip = word_or_zero(segment, ds::clip.at(vantor));
+  p.mirror = word_or_zero(segment, ds::mirror.at(vantor));
+  p.raised = word_or_zero(segment, ds::raised.at(vantor));
+  p.row_shift = word_or_zero(segment, ds::carried.at(vantor));
+  p.bank = word_or_zero(segment, ds::sprite_bank.at(vantor));
+  p.drawability = word_or_zero(segment, ds::frozen.at(vantor));
+  p.x = word_or_zero(segment, ds::x.at(vantor));
+  p.y = word_or_zero(segment, ds::y.at(vantor));
   return p;
 }
 
@@ -92,10 +83,10 @@ SpriteOffsets sprite_offsets(const PoseParams& pose, ByteView segment) {
   std::uint16_t s = add16(add16(pose.set, pose.extra), pose.dir);
   if ((pose.raised != 0 && pose.state <= 27) || (pose.raised == 0 && still_set(pose.set))) s = add16(s, fr);
 
-  const auto legs_row = read_u16(segment, std::size_t{legs_rows} + pose.dir);
+  const auto legs_row = read_u16(segment, ds::legs_rows.offset + pose.dir);
   std::optional<std::uint16_t> u = fr;
   if (pose.raised != 0) {
-    u = pose.state == 28 ? read_u16(segment, std::size_t{closing_legs} + fr) : std::optional<std::uint16_t>{2};
+    u = pose.state == 28 ? read_u16(segment, ds::closing_legs.offset + fr) : std::optional<std::uint16_t>{2};
   }
   std::optional<std::uint16_t> legs;
   if (legs_row && u) {
@@ -129,8 +120,8 @@ std::optional<PartPlacement> legs_placement(const PoseParams& pose) {
 std::optional<std::size_t> bank_base(std::uint16_t bank) {
   // The bank is a paragraph address; the executable's load image starts 0xFE00 bytes before
   // paragraph 0 in file terms.
-  if (bank != bank_one && bank != bank_two) return std::nullopt;
-  return std::size_t{bank} * 16 - 0xFE00;
+  if (bank != ds::bank_0 && bank != ds::bank_1) return std::nullopt;
+  return std::size_t{bank} * 16 - load_image_start;
 }
 
 VantorDrawResult draw_vantor(Strip& strip, ByteView executable, ByteView segment, std::size_t vantor,
@@ -141,8 +132,8 @@ VantorDrawResult draw_vantor(Strip& strip, ByteView executable, ByteView segment
   if (pose.drawability > 1 || !base || executable.size() <= *base + min_bank_bytes) return result;
 
   result.offsets = sprite_offsets(pose, segment);
-  const ByteView window = slice(executable, *base, bank_window);
-  const int x = int{pose.x} - int{word_or_zero(segment, 0x24A6 + 2 * view_owner)};
+  const ByteView window = slice(executable, *base, segment_size);
+  const int x = int{pose.x} - int{word_or_zero(segment, ds::map_x.at(view_owner))};
   const bool mirror = pose.mirror != 0;
   result.drawn = draw_part(strip, window, segment, result.offsets.body, x, body_placement(pose), mirror);
   if (const auto legs = legs_placement(pose)) {

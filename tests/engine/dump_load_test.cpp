@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/rocket.hpp"
 #include "engine/segment_image.hpp"
+#include "originals/segment_layout.hpp"
 #include "test_support/dump_fixture.hpp"
 
 namespace nivolt {
@@ -109,6 +111,45 @@ TEST(LoadDump, RoundTripThroughTheSegmentImageKeepsEveryImagedField) {
   EXPECT_EQ(loaded.locations[0], played.locations[0]);
   EXPECT_FALSE(loaded.locations[2].present);
   EXPECT_EQ(loaded.holders, played.holders);
+}
+
+// Fields whose image a load changes on purpose, and why.
+struct ChangedByLoad {
+  SegmentField field;
+  std::size_t vantor;
+  const char* why;
+};
+
+TEST(LoadDump, ImageOfALoadedImageDiffersOnlyWhereTheLoadMeansTo) {
+  RoundState played = distinctive_round(2);
+  played.vantors[0].map_open = true;
+  played.vantors[0].map_sign = -1;
+  played.vantors[1].kit_blink = 0;
+  played.vantors[1].trap_open = true;
+  played.vantors[1].panel_blink = 3;
+  const std::vector<ChangedByLoad> changed = {
+      {ds::map_sign, 0, "the map word is read back negated, so an open map's -1 comes back as 1"},
+      {ds::kit_blink, 1, "a resting 0 loads as the engine's starting 1"},
+  };
+  const Bytes image = segment_image(played);
+  RoundState loaded = played;
+  load_dump(loaded, image, true);
+  const Bytes again = segment_image(loaded);
+  ASSERT_EQ(again.size(), image.size());
+
+  const auto explained = [&](std::size_t offset) {
+    return std::ranges::find_if(changed, [&](const ChangedByLoad& c) {
+      return offset >= c.field.at(c.vantor) && offset < c.field.at(c.vantor) + c.field.width;
+    });
+  };
+  std::vector<bool> seen(changed.size(), false);
+  for (std::size_t offset = 0; offset < image.size(); ++offset) {
+    if (image[offset] == again[offset]) continue;
+    const auto why = explained(offset);
+    ASSERT_NE(why, changed.end()) << fmt::format("byte {:#06x} changed by the load", offset);
+    seen[static_cast<std::size_t>(why - changed.begin())] = true;
+  }
+  for (std::size_t k = 0; k < changed.size(); ++k) EXPECT_TRUE(seen[k]) << changed[k].why;
 }
 
 TEST(LoadDump, OnePlayerRoundLeavesVantor1AVisitor) {

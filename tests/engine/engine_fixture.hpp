@@ -18,7 +18,7 @@ inline constexpr std::size_t island_block_area = 0xB000;
 inline constexpr std::size_t first_band = 0x53BC;
 
 struct EngineFixture {
-  Bytes image = Bytes(ds_image_offset + ds_length, 0);
+  Bytes image = Bytes(data_segment_offset + segment_size, 0);
 
   EngineFixture() {
     for (std::size_t k = 0; k < level_columns; ++k) word(0x25AE + 2 * k, static_cast<std::uint16_t>(26 * k));
@@ -43,7 +43,7 @@ struct EngineFixture {
     byte(0x3327, 3);  // one item, a saw
   }
 
-  MutableByteView segment() { return MutableByteView(image).subspan(ds_image_offset, ds_length); }
+  MutableByteView segment() { return MutableByteView(image).subspan(data_segment_offset, segment_size); }
   void word(std::size_t offset, std::uint16_t value) { write_u16(segment(), offset, value); }
   void byte(std::size_t offset, std::uint8_t value) { write_u8(segment(), offset, value); }
 

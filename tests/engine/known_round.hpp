@@ -26,7 +26,7 @@ inline EngineFixture known_game() {
 inline RoundState known_round(const EngineFixture& game) {
   RoundState s;
   s.image = game.image;
-  const ByteView segment = slice(s.image, ds_image_offset, ds_length);
+  const ByteView segment = slice(s.image, data_segment_offset, segment_size);
   s.objects.assign(segment.begin(), segment.end());
   s.terrain = s.objects;
   s.world.island = 2;

@@ -325,7 +325,7 @@ TEST_F(Hatch, TheRocketNeeds119FramesFromLaunchToTheEndOfTheRound) {
 }
 
 TEST_F(Hatch, TheRidersPictureIsCopiedIntoTheRocket) {
-  Bytes live(ds_length, 0);
+  Bytes live(segment_size, 0);
   live[0x61FA] = 10;  // rocket: 10 rows of 6 bytes
   live[0x61FB] = 6;
   write_u16(live, 0x2E08, 0x7000);  // vantor 1's picture: 2 rows of 3 bytes

@@ -21,7 +21,7 @@ RoundState set_up(EngineFixture& game, const RoundSetup& setup) {
 TEST(SetUpRound, ReportsTheMessagesOfWorldAndMasks) {
   EngineFixture game;
   RoundSetup setup = plain_setup();
-  Bytes short_image(ds_image_offset + ds_length - 1, 0);
+  Bytes short_image(data_segment_offset + segment_size - 1, 0);
   EXPECT_EQ(set_up_round(short_image, setup).error(), "vantor.exe too short for a 64 KB data segment");
 
   setup.island = 7;
@@ -47,7 +47,7 @@ TEST(SetUpRound, KeepsThreeSegmentsAndPreparesTheLiveOne) {
 
   EXPECT_EQ(state.image, game.image);
   EXPECT_TRUE(std::equal(state.terrain.begin(), state.terrain.end(), game.segment().begin()));
-  ASSERT_EQ(state.objects.size(), ds_length);
+  ASSERT_EQ(state.objects.size(), segment_size);
   for (std::uint16_t screen = 0; screen <= 8; screen += 2) {
     const std::size_t band = EngineFixture::band_address(screen);
     for (std::size_t n = 0; n < band_length; ++n) {

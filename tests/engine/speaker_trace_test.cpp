@@ -131,7 +131,7 @@ TEST(SpeakerTrace, ATraceWhoseWritesFailLeavesNoFile) {
 // background tune: a note of 25 ticks, a rest of 25, the end, and again from the start.
 TEST(SpeakerTrace, TraceOfARound) {
   Bytes image = sandbox::make_vantor_exe();
-  const MutableByteView segment = MutableByteView(image).subspan(ds_image_offset, ds_length);
+  const MutableByteView segment = MutableByteView(image).subspan(data_segment_offset, segment_size);
   write_u16(segment, sound_resume_variable, 1);
   write_u16(segment, note_table, 4096);
   const std::uint8_t tune[] = {0x01, 0x03, 0x00, 0x03, 0x0F, 0x00};

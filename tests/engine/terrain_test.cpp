@@ -14,7 +14,7 @@ TEST(CheckMasks, AcceptsPointersThatKeepTheWholeMaskInside) {
   game.word(mask_pointer_table + 6, 0xFEAE);
   const auto terrain = check_masks(game.image);
   ASSERT_TRUE(terrain);
-  EXPECT_EQ(terrain->size(), ds_length);
+  EXPECT_EQ(terrain->size(), segment_size);
   EXPECT_EQ(read_u16(*terrain, mask_pointer_table + 6), 0xFEAE);
 }
 
@@ -35,7 +35,7 @@ TEST(CheckMasks, LeavesLevelWord24Unchecked) {
 
 TEST(CheckMasks, NeedsTheWholeDataSegment) {
   EngineFixture game;
-  game.image.resize(ds_image_offset + ds_length - 1);
+  game.image.resize(data_segment_offset + segment_size - 1);
   const auto terrain = check_masks(game.image);
   ASSERT_FALSE(terrain);
   EXPECT_EQ(terrain.error(), "vantor.exe is too short for a 64 KB data segment");

@@ -131,12 +131,12 @@ TEST(MapCell, InteriorsPastScreen15UseTheColumnAlone) {
 }
 
 TEST(ImageDataSegment, IsTheSegmentAfterTheFirstKilobyte) {
-  Bytes image(ds_image_offset + ds_length, 0);
-  image[ds_image_offset] = 0xAB;
+  Bytes image(data_segment_offset + segment_size, 0);
+  image[data_segment_offset] = 0xAB;
   image.back() = 0xCD;
   const auto segment = image_data_segment(image);
   ASSERT_TRUE(segment);
-  EXPECT_EQ(segment->size(), ds_length);
+  EXPECT_EQ(segment->size(), segment_size);
   EXPECT_EQ(segment->front(), 0xAB);
   EXPECT_EQ(segment->back(), 0xCD);
   image.pop_back();
