@@ -28,8 +28,8 @@ inline constexpr std::uint16_t kEmptyHandsSet = 36;
 inline constexpr std::uint16_t kFreezingSet = 114;
 
 struct VantorPoses {
-  Bytes bank;  // the bank's sprites from its offset 0x7DC0 on; the first two are body and legs standing
-  std::array<std::uint16_t, kPoseWords> pose_words;  // sprite offsets (minus 0x7DC0) by pose index / 2
+  Bytes bank;  // the bank's sprites from ds::bank_sprite_base on; the first two are body and legs standing
+  std::array<std::uint16_t, kPoseWords> pose_words;  // sprite offsets less ds::bank_sprite_base, by pose index / 2
 };
 
 VantorPoses vantor_poses(int vantor);
