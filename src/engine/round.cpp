@@ -20,7 +20,7 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::uint16_t vantor1_pose_base = 748;
+constexpr std::uint16_t vantor1_pose_base = ds::pose_table.stride;
 constexpr std::int32_t start_depth = 44;
 constexpr std::int32_t default_start_x = 38;
 constexpr int random_start_screen_draws = 4097;

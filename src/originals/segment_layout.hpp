@@ -81,7 +81,8 @@ inline constexpr SegmentField band_row_bottoms = word_at(0x2612);
 
 // --- poses and actions ------------------------------------------------------------------------
 inline constexpr SegmentField legs_rows = word_at(0x2622);
-inline constexpr SegmentField pose_table = word_at(0x2628);  // two vantors, pose base 748
+// By pose index, a byte offset; vantor 1's half starts at its pose base, the stride.
+inline constexpr SegmentField pose_table = {0x2628, 2, 374, 2, 748};
 inline constexpr SegmentField action_paths = word_at(0x2CA2);
 inline constexpr SegmentField action_pose_sets = word_at(0x2CC4);
 inline constexpr SegmentField action_last_frames = word_at(0x2CE6);

@@ -49,8 +49,8 @@ inline constexpr int kMapRowBytes = 22;
 inline constexpr int kPlateRows = 58;
 inline constexpr int kPlateBytes = kColumnWidth * kPlateRows;  // 1,508
 inline constexpr int kPlateStride = 0x600;                     // plates lie 1,536 bytes apart
-inline constexpr int kPoseTableBytes = 2 * 748;                // two vantors, pose base 748
-inline constexpr std::uint16_t kPoseBase1 = 748;
+inline constexpr int kPoseTableBytes = 2 * ds::pose_table.stride;  // two vantors' halves
+inline constexpr std::uint16_t kPoseBase1 = ds::pose_table.stride;
 
 // --- vantortitl.exe: offsets into the intro's data (file offset 512 onward) ---------------------
 inline constexpr std::size_t kIntroDataFileOffset = 512;

@@ -78,7 +78,7 @@ constexpr auto kRegions = std::to_array<Region>({
      "strip row below the objects of band rows 0..3"},
     {"legs rows", DataSegment, ds::legs_rows.offset, 6, Table, "", "pose-table index of the legs, per dir 0, 2, 4"},
     {"pose table", DataSegment, ds::pose_table.offset, kPoseTableBytes, Table, "",
-     "bank sprite offsets (+0x{bank_sprite_base:04X}) by pose index; vantor 2's half starts at index 748"},
+     "bank sprite offsets (+0x{bank_sprite_base:04X}) by pose index; vantor 2's half starts at index {pose_base}"},
     {"action paths", DataSegment, ds::action_paths.offset, 34, Table, "", "per action 0..32: offset of its path steps"},
     {"action pose sets", DataSegment, ds::action_pose_sets.offset, 34, Table, "", "per action 0..32: its pose set"},
     {"action last frames", DataSegment, ds::action_last_frames.offset, 34, Table, "",
@@ -283,15 +283,16 @@ bool names_in_list(std::string_view list, std::string_view name) {
 // A region's description with the numbers it names filled in from the layout, so the table
 // stays true when a table moves.
 std::string described(std::string_view what) {
-  return fmt::format(
-      fmt::runtime(what), fmt::arg("storm_light", storm_light_offset), fmt::arg("storm_dark", storm_dark_offset),
-      fmt::arg("bank_0", ds::bank_0), fmt::arg("bank_1", ds::bank_1),
-      fmt::arg("bank_sprite_base", ds::bank_sprite_base),
-      fmt::arg("bank_0_file", ds::bank_0_sprites.offset + data_segment_offset),
-      fmt::arg("bank_1_file", ds::bank_1_sprites.offset + data_segment_offset),
-      fmt::arg("mark_0", ds::dynamite_mark.at(0)), fmt::arg("mark_1", ds::dynamite_mark.at(1)),
-      fmt::arg("trail_vl", ds::trail_vertical_low.offset), fmt::arg("trail_hl", ds::trail_horizontal_low.offset),
-      fmt::arg("trail_vh", ds::trail_vertical_high.offset), fmt::arg("trail_hh", ds::trail_horizontal_high.offset));
+  return fmt::format(fmt::runtime(what), fmt::arg("storm_light", storm_light_offset),
+                     fmt::arg("storm_dark", storm_dark_offset), fmt::arg("bank_0", ds::bank_0),
+                     fmt::arg("bank_1", ds::bank_1), fmt::arg("bank_sprite_base", ds::bank_sprite_base),
+                     fmt::arg("bank_0_file", ds::bank_0_sprites.offset + data_segment_offset),
+                     fmt::arg("bank_1_file", ds::bank_1_sprites.offset + data_segment_offset),
+                     fmt::arg("pose_base", ds::pose_table.stride), fmt::arg("mark_0", ds::dynamite_mark.at(0)),
+                     fmt::arg("mark_1", ds::dynamite_mark.at(1)), fmt::arg("trail_vl", ds::trail_vertical_low.offset),
+                     fmt::arg("trail_hl", ds::trail_horizontal_low.offset),
+                     fmt::arg("trail_vh", ds::trail_vertical_high.offset),
+                     fmt::arg("trail_hh", ds::trail_horizontal_high.offset));
 }
 
 }  // namespace

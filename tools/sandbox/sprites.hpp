@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "originals/segment_layout.hpp"
 #include "sandbox/canvas.hpp"
 #include "util/bytes.hpp"
 
@@ -23,7 +24,7 @@ Bytes rider_picture(int vantor);
 
 // --- vantors (single-plane sprites in the two banks) ------------------------------------------
 inline constexpr int kActions = 17;         // action codes 0, 2, .., 32
-inline constexpr int kPoseWords = 748 / 2;  // one vantor's half of the pose table
+inline constexpr int kPoseWords = ds::pose_table.count;  // one vantor's half of the pose table
 inline constexpr std::uint16_t kEmptyHandsSet = 36;
 inline constexpr std::uint16_t kFreezingSet = 114;
 
