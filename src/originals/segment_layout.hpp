@@ -37,6 +37,9 @@ struct SegmentField {
   constexpr std::size_t bytes() const { return std::size_t{step} * count; }
 };
 
+namespace ds {
+
+// Makers of the records below, named for the data segment they describe.
 constexpr SegmentField word_at(std::uint16_t offset) { return {offset, 2, 1, 2, 0}; }
 constexpr SegmentField byte_at(std::uint16_t offset) { return {offset, 1, 1, 1, 0}; }
 constexpr SegmentField words_at(std::uint16_t offset, std::uint16_t count) { return {offset, 2, count, 2, 0}; }
@@ -46,8 +49,6 @@ constexpr SegmentField bytes_at(std::uint16_t offset, std::uint16_t count, std::
 // One word per vantor, the two copies side by side.
 constexpr SegmentField vantor_word(std::uint16_t offset) { return {offset, 2, 1, 2, 2}; }
 constexpr SegmentField vantor_byte(std::uint16_t offset) { return {offset, 1, 1, 1, 2}; }
-
-namespace ds {
 
 // --- pictures of the panels and the island map ------------------------------------------------
 inline constexpr SegmentField island_block = bytes_at(0x1052, 992);  // the island's picture, copied at set-up
@@ -159,7 +160,7 @@ inline constexpr SegmentField ball_row = vantor_word(0x32EF);
 inline constexpr SegmentField ball_col = vantor_word(0x32F3);
 inline constexpr SegmentField ball_vx = vantor_word(0x32FB);
 inline constexpr SegmentField map_column = vantor_word(0x32FF);  // the column of x, bit 0 clear
-inline constexpr SegmentField dynamite_mark = {0x3307, 1, 1, 1, 2};
+inline constexpr SegmentField dynamite_mark = vantor_byte(0x3307);
 inline constexpr SegmentField dynamite = vantor_word(0x330F);
 inline constexpr SegmentField trail_pointer = vantor_word(0x3313);
 inline constexpr SegmentField action_cell = vantor_word(0x331F);

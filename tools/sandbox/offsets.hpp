@@ -63,7 +63,7 @@ inline constexpr std::uint16_t kIntroScript1 = intro_at::scripts[1];
 inline constexpr std::uint16_t kIntroScript2 = intro_at::scripts[2];
 inline constexpr std::uint16_t kIntroScriptPointers = intro_at::script_pointers;
 inline constexpr std::uint16_t kIntroSlotRecords = 0x9A00;
-inline constexpr std::uint16_t kIntroSmallRecords = 0x0042;  // up to the mask index at 0x0B82
+inline constexpr std::uint16_t kIntroSmallRecords = 0x0042;  // up to the mask index
 inline constexpr std::uint16_t kIntroFrameRecords = 0x7D99;  // after the third text page, up to the slot records
 
 }  // namespace nivolt::sandbox

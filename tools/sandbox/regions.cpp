@@ -232,30 +232,31 @@ constexpr auto kRegions = std::to_array<Region>({
 
     {"intro mz header", IntroFile, 0, 0x20, Table, "", "MZ header of 32 paragraphs"},
     {"intro frame bytes", IntroData, 0x0001, 0x30, Table, "", "frame numbers of commands 1 and 3, by counter"},
-    {"intro counters", IntroData, 0x0032, 0x10, Variable, "", "counters and phases of commands 1..6"},
-    {"intro small records", IntroData, kIntroSmallRecords, 0x0B82 - kIntroSmallRecords, Table, "",
+    {"intro counters", IntroData, intro_at::counter1, 0x10, Variable, "", "counters and phases of commands 1..6"},
+    {"intro small records", IntroData, kIntroSmallRecords, intro_at::mask_index - kIntroSmallRecords, Table, "",
      "frame records 6..8 and 12..14, mask records 2 and 3"},
-    {"intro mask index", IntroData, 0x0B82, 1, Variable, "", ""},
+    {"intro mask index", IntroData, intro_at::mask_index, 1, Variable, "", ""},
     {"intro mask table", IntroData, kIntroMaskTable, 8, Table, "", "four record pointers, 0xFFFF: none"},
-    {"intro picture area", IntroData, 0x0C42, 16000, Variable, "", "the card, then the title"},
-    {"intro text pages", IntroData, 0x4AF3, 3 * 4322, Variable, "", "TEXT1..3.DAT, copied whole"},
+    {"intro picture area", IntroData, intro_at::picture_area, 16000, Variable, "", "the card, then the title"},
+    {"intro text pages", IntroData, intro_at::text_pages, 3 * 4322, Variable, "", "TEXT1..3.DAT, copied whole"},
     {"intro frame records", IntroData, kIntroFrameRecords, kIntroSlotRecords - kIntroFrameRecords, Table, "",
      "frame records 0..5 and 9..11, mask records 0 and 1"},
     {"intro slot records", IntroData, kIntroSlotRecords, 120, Table, "", "ten 12-byte slot records, empty"},
-    {"intro frame index", IntroData, 0x9BA4, 1, Variable, "", ""},
+    {"intro frame index", IntroData, intro_at::frame_index, 1, Variable, "", ""},
     {"intro frame table", IntroData, kIntroFrameTable, 30, Table, "", "fifteen record pointers, 0xFFFF: none"},
-    {"intro draw variables", IntroData, 0x9C6A, 4, Variable, "", "draw mode, slot number"},
+    {"intro draw variables", IntroData, intro_at::draw_mode, 4, Variable, "", "draw mode, slot number"},
     {"intro slot table", IntroData, kIntroSlotTable, 20, Table, "", "ten slot record pointers"},
     {"intro script 0", IntroData, kIntroScript0, kIntroScript1 - kIntroScript0, Table, "", "ends with 0"},
     {"intro script 1", IntroData, kIntroScript1, kIntroScript2 - kIntroScript1, Table, "", "ends with 0"},
-    {"intro script 2", IntroData, kIntroScript2, 0x9CB6 - kIntroScript2, Table, "", "ends with 0"},
-    {"intro copy size", IntroData, 0x9CB6, 4, Variable, "", ""},
-    {"intro next script", IntroData, 0x9CBE, 2, Variable, "", ""},
-    {"intro box", IntroData, 0x9CC0, 8, Variable, "", ""},
-    {"intro end flag", IntroData, 0x9CC8, 2, Variable, "", ""},
-    {"intro script pointers", IntroData, kIntroScriptPointers, 6, Table, "", "0x9C96, 0x9C9F, 0x9CA9"},
-    {"intro text counter", IntroData, 0x9CF0, 2, Variable, "", ""},
-    {"intro clip rectangle", IntroData, 0x9D08, 8, Variable, "", ""},
+    {"intro script 2", IntroData, kIntroScript2, intro_at::copy_rows - kIntroScript2, Table, "", "ends with 0"},
+    {"intro copy size", IntroData, intro_at::copy_rows, 4, Variable, "", ""},
+    {"intro next script", IntroData, intro_at::next_script, 2, Variable, "", ""},
+    {"intro box", IntroData, intro_at::box_top, 8, Variable, "", ""},
+    {"intro end flag", IntroData, intro_at::end_flag, 2, Variable, "", ""},
+    {"intro script pointers", IntroData, kIntroScriptPointers, 6, Table, "",
+     "0x{script_0:04X}, 0x{script_1:04X}, 0x{script_2:04X}"},
+    {"intro text counter", IntroData, intro_at::strip_counter, 2, Variable, "", ""},
+    {"intro clip rectangle", IntroData, intro_at::clip_top, 8, Variable, "", ""},
 });
 
 std::string_view use_name(Use use) {
@@ -283,16 +284,17 @@ bool names_in_list(std::string_view list, std::string_view name) {
 // A region's description with the numbers it names filled in from the layout, so the table
 // stays true when a table moves.
 std::string described(std::string_view what) {
-  return fmt::format(fmt::runtime(what), fmt::arg("storm_light", storm_light_offset),
-                     fmt::arg("storm_dark", storm_dark_offset), fmt::arg("bank_0", ds::bank_0),
-                     fmt::arg("bank_1", ds::bank_1), fmt::arg("bank_sprite_base", ds::bank_sprite_base),
-                     fmt::arg("bank_0_file", ds::bank_0_sprites.offset + data_segment_offset),
-                     fmt::arg("bank_1_file", ds::bank_1_sprites.offset + data_segment_offset),
-                     fmt::arg("pose_base", ds::pose_table.stride), fmt::arg("mark_0", ds::dynamite_mark.at(0)),
-                     fmt::arg("mark_1", ds::dynamite_mark.at(1)), fmt::arg("trail_vl", ds::trail_vertical_low.offset),
-                     fmt::arg("trail_hl", ds::trail_horizontal_low.offset),
-                     fmt::arg("trail_vh", ds::trail_vertical_high.offset),
-                     fmt::arg("trail_hh", ds::trail_horizontal_high.offset));
+  return fmt::format(
+      fmt::runtime(what), fmt::arg("storm_light", storm_light_offset), fmt::arg("storm_dark", storm_dark_offset),
+      fmt::arg("bank_0", ds::bank_0), fmt::arg("bank_1", ds::bank_1),
+      fmt::arg("bank_sprite_base", ds::bank_sprite_base),
+      fmt::arg("bank_0_file", ds::bank_0_sprites.offset + data_segment_offset),
+      fmt::arg("bank_1_file", ds::bank_1_sprites.offset + data_segment_offset),
+      fmt::arg("pose_base", ds::pose_table.stride), fmt::arg("script_0", intro_at::scripts[0]),
+      fmt::arg("script_1", intro_at::scripts[1]), fmt::arg("script_2", intro_at::scripts[2]),
+      fmt::arg("mark_0", ds::dynamite_mark.at(0)), fmt::arg("mark_1", ds::dynamite_mark.at(1)),
+      fmt::arg("trail_vl", ds::trail_vertical_low.offset), fmt::arg("trail_hl", ds::trail_horizontal_low.offset),
+      fmt::arg("trail_vh", ds::trail_vertical_high.offset), fmt::arg("trail_hh", ds::trail_horizontal_high.offset));
 }
 
 }  // namespace
