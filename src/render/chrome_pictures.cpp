@@ -1,7 +1,5 @@
 #include "render/chrome_pictures.hpp"
 
-#include <algorithm>
-
 namespace nivolt {
 
 namespace {
@@ -31,17 +29,14 @@ std::optional<PanelPicture> opaque_picture_at(ByteView segment, std::size_t poin
 
 void copy_to_packed(PackedFrame& packed, ByteView rows, std::size_t width, std::int32_t row, std::int32_t column) {
   if (width == 0) return;
-  // The picture's columns that land on the screen, the same for every row.
-  const std::int64_t left = column;
-  const std::int64_t first = std::max<std::int64_t>(0, -left);
-  const std::int64_t end = std::min<std::int64_t>(static_cast<std::int64_t>(width),
-                                                  static_cast<std::int64_t>(packed_row_bytes) - left);
-  if (first >= end) return;
   for (std::size_t r = 0; r < rows.size() / width; ++r) {
     const std::int64_t y = std::int64_t{row} + static_cast<std::int64_t>(r);
     if (y < 0 || y >= static_cast<std::int64_t>(frame_height)) continue;
-    const ByteView on_screen = slice(rows, r * width + static_cast<std::size_t>(first), static_cast<std::size_t>(end - first));
-    std::ranges::copy(on_screen, packed.begin() + (y * static_cast<std::int64_t>(packed_row_bytes) + left + first));
+    for (std::size_t c = 0; c < width; ++c) {
+      const std::int64_t x = std::int64_t{column} + static_cast<std::int64_t>(c);
+      if (x < 0 || x >= static_cast<std::int64_t>(packed_row_bytes)) continue;
+      packed[static_cast<std::size_t>(y) * packed_row_bytes + static_cast<std::size_t>(x)] = rows[r * width + c];
+    }
   }
 }
 
