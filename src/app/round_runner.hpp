@@ -52,7 +52,7 @@ struct RunnerInput {
   const RoundSetup& setup;
   std::span<const InputRun> inputs;
   std::optional<Surround> surround;  // the play screen around the views, for pictures
-  bool verbose = false;           // a failed random start is noted on standard output
+  bool verbose = false;              // a failed random start is noted on standard output
 };
 
 // The number of ticks played: the whole list, or `upto` when the list holds at least that many.

@@ -55,7 +55,7 @@ std::expected<SelectorInputs, std::string> load_selector_inputs(const std::files
 }
 
 std::optional<Surround> load_surround(const std::optional<std::filesystem::path>& originals_folder,
-                                   const std::filesystem::path& source_dir) {
+                                      const std::filesystem::path& source_dir) {
   const std::filesystem::path development_folder = development_originals_dir(source_dir);
   const std::filesystem::path first = originals_folder.value_or(development_folder);
   if (auto surround = surround_from_file(first / play_screen_file_name)) return surround;

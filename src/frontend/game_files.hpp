@@ -33,6 +33,6 @@ std::expected<SelectorInputs, std::string> load_selector_inputs(const std::files
 // checkout beside `source_dir`), falling back once to the development checkout when the first
 // is unusable. Every round and round picture gets its play screen from here.
 std::optional<Surround> load_surround(const std::optional<std::filesystem::path>& originals_folder,
-                                   const std::filesystem::path& source_dir = built_in_source_dir());
+                                      const std::filesystem::path& source_dir = built_in_source_dir());
 
 }  // namespace nivolt

@@ -37,7 +37,7 @@ struct PlaySettings {
   bool sound_on = true;
   bool panel_auto = false;  // the idle selector starts the attract demo
   std::optional<DemoStream> demo;
-  SpeakerTrace* trace = nullptr;  // --sound-dump, or none
+  SpeakerTrace* trace = nullptr;     // --sound-dump, or none
   std::optional<Surround> surround;  // the play screen around the views
   bool verbose = false;
   DrawSelector draw_selector;

@@ -20,7 +20,7 @@ struct RoundShotRequest {
   bool objects = true;
   bool vantors = true;
   bool check = false;
-  int views = 1;                  // 2 adds the second player's view
+  int views = 1;                     // 2 adds the second player's view
   std::optional<Surround> surround;  // the play screen behind the shot's views; black without one
 };
 

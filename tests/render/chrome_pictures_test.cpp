@@ -17,8 +17,8 @@ TEST(CopyToPacked, KeepsOnlyTheBytesThatLandOnTheScreen) {
     std::int32_t row;
     std::int32_t column;
   };
-  const Case cases[] = {{5, 10}, {0, -1}, {0, -2}, {0, -3}, {0, -70000}, {3, 78}, {3, 79}, {3, 80},
-                        {-1, 0}, {-2, 4}, {199, 0}, {200, 0}, {-1, -1}, {199, 79}, {40000, 77}};
+  const Case cases[] = {{5, 10}, {0, -1}, {0, -2},  {0, -3},  {0, -70000}, {3, 78},   {3, 79},    {3, 80},
+                        {-1, 0}, {-2, 4}, {199, 0}, {200, 0}, {-1, -1},    {199, 79}, {40000, 77}};
   for (const Case& c : cases) {
     PackedFrame packed;
     packed.fill(0xEE);
@@ -29,7 +29,8 @@ TEST(CopyToPacked, KeepsOnlyTheBytesThatLandOnTheScreen) {
       for (std::int32_t k = 0; k < width; ++k) {
         const std::int64_t y = std::int64_t{c.row} + r;
         const std::int64_t x = std::int64_t{c.column} + k;
-        if (y >= 0 && y < 200 && x >= 0 && x < 80) expected[static_cast<std::size_t>(y * 80 + x)] = picture[r * width + k];
+        if (y >= 0 && y < 200 && x >= 0 && x < 80)
+          expected[static_cast<std::size_t>(y * 80 + x)] = picture[r * width + k];
       }
     }
     EXPECT_EQ(packed, expected) << "row " << c.row << " column " << c.column;
