@@ -17,6 +17,7 @@
 #include "engine/round_setup.hpp"
 #include "engine/speaker_trace.hpp"
 #include "render/picture_file.hpp"
+#include "render/surround.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
@@ -50,8 +51,8 @@ struct RunnerInput {
   ByteView executable;  // vantor.exe; the round gets its own copy
   const RoundSetup& setup;
   std::span<const InputRun> inputs;
-  std::optional<Bytes> surround;  // the play screen around the views, for pictures
-  bool verbose = false;           // a failed random start is noted on standard output
+  std::optional<Surround> surround;  // the play screen around the views, for pictures
+  bool verbose = false;              // a failed random start is noted on standard output
 };
 
 // The number of ticks played: the whole list, or `upto` when the list holds at least that many.

@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view executable_name = "vantor.exe";
 constexpr std::string_view trap_name = "TRAP.PIC";
 
-std::optional<Bytes> surround_from_file(const std::filesystem::path& path) {
+std::optional<Surround> surround_from_file(const std::filesystem::path& path) {
   const auto bytes = read_file(path);
   if (!bytes) return std::nullopt;
   return surround_from_picture(*bytes);
@@ -54,8 +54,8 @@ std::expected<SelectorInputs, std::string> load_selector_inputs(const std::files
   return std::move(files->inputs);
 }
 
-std::optional<Bytes> load_surround(const std::optional<std::filesystem::path>& originals_folder,
-                                   const std::filesystem::path& source_dir) {
+std::optional<Surround> load_surround(const std::optional<std::filesystem::path>& originals_folder,
+                                      const std::filesystem::path& source_dir) {
   const std::filesystem::path development_folder = development_originals_dir(source_dir);
   const std::filesystem::path first = originals_folder.value_or(development_folder);
   if (auto surround = surround_from_file(first / play_screen_file_name)) return surround;

@@ -17,6 +17,7 @@
 #include "frontend/window.hpp"
 #include "render/frame.hpp"
 #include "render/picture_file.hpp"
+#include "render/surround.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
@@ -36,8 +37,8 @@ struct PlaySettings {
   bool sound_on = true;
   bool panel_auto = false;  // the idle selector starts the attract demo
   std::optional<DemoStream> demo;
-  SpeakerTrace* trace = nullptr;  // --sound-dump, or none
-  std::optional<Bytes> surround;  // the play screen around the views
+  SpeakerTrace* trace = nullptr;     // --sound-dump, or none
+  std::optional<Surround> surround;  // the play screen around the views
   bool verbose = false;
   DrawSelector draw_selector;
   GoSetup go_setup;                             // setup_for_go when empty
