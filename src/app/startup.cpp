@@ -64,8 +64,7 @@ std::expected<Bytes, int> read_executable(const Run& run) {
     const std::filesystem::path looked_in[] = {run.originals.folder};
     return std::unexpected(report_not_found(run, looked_in));
   }
-  const std::string console_text = run.interactive ? fmt::format("{}: {}", path_text(failure.path), failure.error)
-                                                   : image_read_error_text(failure, run.originals.source);
+  const std::string console_text = run.interactive ? image_error_text(failure) : image_read_error_text(failure, run.originals.source);
   report2(run.console, console_text,
           fmt::format("nivolt could not read vantor.exe from your copy of the game.\n\n{}\n{}\n\n"
                       "Run the nivolt installer again, or choose your game folder in it.",
@@ -91,7 +90,7 @@ InteractiveRun interactive_run(const Run& run) {
 int run_round_scene(const Run& run) {
   const Options& options = run.options;
   if (options.ds && !options.script && !options.from_ds && !run.play_capable) {
-    return run_round_shot_scene(options, run.originals.folder);
+    return run_round_shot_scene(options, load_executable_image(run.originals.folder), run.originals.folder);
   }
   auto image = read_executable(run);
   if (!image) return image.error();
