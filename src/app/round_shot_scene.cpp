@@ -20,8 +20,8 @@ RoundShotRun round_shot_run(const Options& options, const std::filesystem::path&
   RoundShotRun run;
   run.dump = utf8_path(options.ds.value_or(""));
   RoundShotRequest& request = run.request;
-  request.shot = as_path(options.shot);
-  request.json = as_path(options.state);
+  request.shot = options.outputs.shot;
+  request.json = options.outputs.state;
   request.check = options.check;
   request.views = options.both ? 2 : 1;
   if (request.shot) request.surround = load_surround(originals_folder);

@@ -19,6 +19,7 @@
 #include "app/replay.hpp"
 #include "app/round_setup_from_options.hpp"
 #include "app/round_shot_scene.hpp"
+#include "app/run.hpp"
 #include "app/setup_scene.hpp"
 #include "frontend/game_files.hpp"
 #include "originals/data_dir.hpp"
@@ -30,19 +31,6 @@
 namespace nivolt {
 
 namespace {
-
-// What the steps before the dispatch decided, handed to the mode that runs.
-struct Run {
-  const Options& options;
-  const Platform& platform;
-  ConsoleMode console;
-  UserEnvironment environment;
-  bool play_capable = false;  // the arguments are play-only, or --play was given
-  bool interactive = false;
-  bool clock_seeding = false;
-  bool panel_auto = false;
-  OriginalsLocation originals;
-};
 
 bool decide_clock_seeding(const Options& options, bool play_capable) {
   if (options.obj_clock || options.setup.random_start) return true;
@@ -79,14 +67,6 @@ std::expected<InputRuns, std::string> round_inputs(const Options& options, std::
   return no_input(options.frame);
 }
 
-InteractiveRun interactive_run(const Run& run) {
-  return InteractiveRun{.options = run.options,
-                        .originals_folder = run.originals.folder,
-                        .console = run.console,
-                        .clock_seeding = run.clock_seeding,
-                        .panel_auto = run.panel_auto};
-}
-
 int run_round_scene(const Run& run) {
   const Options& options = run.options;
   if (options.ds && !options.script && !options.from_ds && !run.play_capable) {
@@ -102,13 +82,13 @@ int run_round_scene(const Run& run) {
   }
   if (run.play_capable) {
     if (const auto probed = run_cpu_probes(options, *image, setup)) return *probed;
-    return run_interactive_round(interactive_run(run), std::move(*image), setup, run.platform);
+    return run_interactive_round(run, std::move(*image), setup);
   }
   return run_headless_round(options, *image, setup, *inputs, run.originals.folder, run.console.verbose);
 }
 
 int run_selector_path(const Run& run) {
-  if (run.interactive) return run_interactive_play(interactive_run(run), run.platform);
+  if (run.interactive) return run_interactive_play(run);
   return run_setup_scene(run.options, run.originals.folder, run.console);
 }
 
@@ -188,7 +168,7 @@ int run_startup(std::span<const std::string> args, const Platform& platform) {
   if (!options.no_verify) {
     if (const int status = verify_release(run, table); status != 0) return status;
   }
-  run.panel_auto = options.panel_auto.value_or(false) && !options.go;
+  run.panel_auto = options.panel_auto.value_or(false) && !options.selector.go;
   return dispatch(run);
 }
 
