@@ -105,9 +105,7 @@ int verify_release(const Run& run, const ReleaseTable& table) {
 int run_replay_mode(const Run& run) {
   auto image = read_executable(run);
   if (!image) return image.error();
-  return run_replay(*run.options.replay, *image,
-                    load_surround(run.originals.folder, development_originals_dir(built_in_source_dir())),
-                    run.console.verbose);
+  return run_replay(*run.options.replay, *image, load_surround(run.originals.folder), run.console.verbose);
 }
 
 int dispatch(const Run& run) {

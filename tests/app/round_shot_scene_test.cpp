@@ -98,6 +98,35 @@ TEST(RoundShotScene, ProgramPrintsTheCheckAndWritesTheStateLine) {
   EXPECT_EQ(text.rfind("{\"frame\":0,\"scene\":\"round\",", 0), 0u) << text;
 }
 
+// The scene draws from the vantor.exe start-up read, under either name the verifier accepts.
+TEST(RoundShotScene, ProgramTakesTheExecutableStartUpRead) {
+  struct Case {
+    const char* name;
+    const char* executable_name;  // what vantor.exe is renamed to
+    int status;
+    bool missing;
+  };
+  const Case cases[] = {
+      {"upper-case name", "VANTOR.EXE", 0, false},
+      {"no executable", "other.exe", 6, true},
+  };
+  for (const Case& c : cases) {
+    test::DumpFolder game;
+    const std::filesystem::path dump = game.write_dump(segment_image(test::played_sandbox_round(1, 100)));
+    std::filesystem::rename(game.executable, game.dir.path() / c.executable_name);
+    const ProgramRun run = run_nivolt(
+        {"--assets", game.dir.path().string(), "--no-verify", "--scene", "round", "--ds", dump.string(), "--check"});
+    EXPECT_EQ(run.status, c.status) << c.name;
+    if (c.missing) {
+      EXPECT_EQ(run.err, game.executable.string() + ": No such file or directory\n") << c.name;
+      EXPECT_EQ(run.out, "") << c.name;
+    } else {
+      EXPECT_EQ(run.err, "") << c.name;
+      EXPECT_EQ(run.out.rfind("exe=", 0), 0u) << c.name << ": " << run.out;
+    }
+  }
+}
+
 TEST(RoundShotScene, ProgramReportsAShortDumpWithStatus6) {
   test::DumpFolder game;
   const std::filesystem::path dump = game.write_dump(Bytes(65535, 0));
