@@ -211,10 +211,15 @@ Status set_text(Cursor& cursor, Options& options, std::string_view) {
   return {};
 }
 
+// An argument the parse refuses is not valid UTF-8, so it is never made a path.
+std::filesystem::path path_value(const Cursor& cursor, std::string_view value) {
+  return cursor.refused ? std::filesystem::path() : utf8_path(value);
+}
+
 // A path; at the end of the list the option keeps its default.
 template <auto field>
 Status set_path(Cursor& cursor, Options& options, std::string_view) {
-  if (const auto value = take(cursor)) option_field<field>(options) = utf8_path(*value);
+  if (const auto value = take(cursor)) option_field<field>(options) = path_value(cursor, *value);
   return {};
 }
 
@@ -354,14 +359,14 @@ Status set_state_every(Cursor& cursor, Options& options, std::string_view) {
   const auto interval = checked_value<std::uint32_t>(
       cursor, "--state-every expects a positive tick interval, then a file\n", [](std::uint32_t n) { return n > 0; });
   if (!interval) return std::unexpected(interval.error());
-  options.outputs.state_every = EveryTicks{*interval, utf8_path(take(cursor).value_or("-"))};
+  options.outputs.state_every = EveryTicks{*interval, path_value(cursor, take(cursor).value_or("-"))};
   return {};
 }
 
 Status set_shot_every(Cursor& cursor, Options& options, std::string_view) {
   const auto value = take(cursor);
   const std::uint32_t ticks = value ? parse_unsigned<std::uint32_t>(*value).value_or(0) : 0;
-  options.outputs.shot_every = EveryTicks{ticks, utf8_path(take(cursor).value_or("."))};
+  options.outputs.shot_every = EveryTicks{ticks, path_value(cursor, take(cursor).value_or("."))};
   return {};
 }
 
