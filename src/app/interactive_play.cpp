@@ -58,8 +58,9 @@ std::expected<SelectorFiles, std::string> checked_selector(const std::filesystem
   return std::move(*files);
 }
 
-Step<SelectorFiles> load_selector(const std::filesystem::path& folder, const ConsoleMode& console) {
-  auto inputs = checked_selector(folder);
+Step<SelectorFiles> load_selector(const std::filesystem::path& folder, std::optional<Bytes> executable,
+                                  const ConsoleMode& console) {
+  auto inputs = checked_selector(folder, std::move(executable));
   if (inputs) return std::move(*inputs);
   const std::string& problem = inputs.error();
   report2(console,
@@ -172,8 +173,9 @@ int run_interactive_play(const Run& run) {
   const Options& options = run.options;
   auto intro = load_intro_engine(run.originals.folder, run.console);
   if (!intro) return intro.error();
-  // vantor.exe comes with the selector's pictures, read once for the selector and the rounds.
-  auto selector_files = load_selector(run.originals.folder, run.console);
+  // vantor.exe comes with the selector's pictures, read once for the selector and the rounds
+  // (unless the release check has read it already).
+  auto selector_files = load_selector(run.originals.folder, run.executable, run.console);
   if (!selector_files) return selector_files.error();
   SelectorState selector = initial_selector_state(options.selector);
   auto window = open_window(run);

@@ -82,8 +82,9 @@ std::vector<std::string> setup_key_names(std::string_view keys) {
   return names;
 }
 
-int run_setup_scene(const Options& options, const std::filesystem::path& originals_folder, const ConsoleMode& console) {
-  const auto inputs = load_selector_inputs(originals_folder);
+int run_setup_scene(const Options& options, const std::filesystem::path& originals_folder, const ConsoleMode& console,
+                    std::optional<Bytes> executable) {
+  const auto inputs = load_selector_inputs(originals_folder, std::move(executable));
   if (!inputs) return selector_failure(originals_folder, inputs.error(), console);
   if (!draw_selector(*inputs, SelectorState{})) {
     return selector_failure(originals_folder, "the selector's own draw code refused the default state", console);

@@ -45,7 +45,7 @@ int report_not_found(const Run& run, std::span<const std::filesystem::path> extr
 
 // Reads vantor.exe for the modes that need its bytes; the status to exit with on failure.
 std::expected<Bytes, int> read_executable(const Run& run) {
-  auto image = load_executable_image(run.originals.folder);
+  auto image = executable_image(run);
   if (image) return std::move(*image);
   const ImageLoadError& failure = image.error();
   if (failure.missing) {
@@ -70,7 +70,7 @@ std::expected<InputRuns, std::string> round_inputs(const Options& options, std::
 int run_round_scene(const Run& run) {
   const Options& options = run.options;
   if (options.ds && !options.script && !options.from_ds && !run.play_capable) {
-    return run_round_shot_scene(options, load_executable_image(run.originals.folder), run.originals.folder);
+    return run_round_shot_scene(options, executable_image(run), run.originals.folder);
   }
   auto image = read_executable(run);
   if (!image) return image.error();
@@ -89,13 +89,16 @@ int run_round_scene(const Run& run) {
 
 int run_selector_path(const Run& run) {
   if (run.interactive) return run_interactive_play(run);
-  return run_setup_scene(run.options, run.originals.folder, run.console);
+  return run_setup_scene(run.options, run.originals.folder, run.console, run.executable);
 }
 
-int verify_release(const Run& run, const ReleaseTable& table) {
+int verify_release(Run& run, const ReleaseTable& table) {
   if (run.console.verbose && !is_pinned(table)) print_release_not_pinned_notice();
-  const auto verified = verify_originals(run.originals.folder, table);
-  if (verified) return 0;
+  auto verified = verify_originals(run.originals.folder, table);
+  if (verified) {
+    run.executable = std::move(verified->executable);
+    return 0;
+  }
   report2(run.console, verified.error(),
           fmt::format("nivolt cannot start: its game files are not the Brimfrost 256-colour release.\n\n{}",
                       verified.error()));
@@ -116,6 +119,11 @@ int dispatch(const Run& run) {
 }
 
 }  // namespace
+
+std::expected<Bytes, ImageLoadError> executable_image(const Run& run) {
+  if (run.executable) return *run.executable;
+  return load_executable_image(run.originals.folder);
+}
 
 int run_startup(std::span<const std::string> args, const Platform& platform) {
   std::string printed;
@@ -138,7 +146,8 @@ int run_startup(std::span<const std::string> args, const Platform& platform) {
           .platform = platform,
           .console = {.verbose = verbose, .detached = console_may_be_released(verbose, play_only)},
           .environment = read_user_environment(),
-          .originals = {}};
+          .originals = {},
+          .executable = {}};
   run.play_capable = play_only || options.play;
   const std::optional<std::string> headless_option = first_headless_option(args);
   const bool intro_scene = options.scene == "intro";
