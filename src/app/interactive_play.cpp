@@ -106,8 +106,8 @@ std::expected<KeepRecording, std::string> recorder(const std::filesystem::path& 
 
 // The steps both interactive branches end with: the seeding note, the speaker trace,
 // the demo stream, and the play loop.
-int play(const Run& run, Window& window, SelectorState& selector,
-         SelectorInputs selector_inputs, Bytes exe_image, const RoundSetup& setup, bool go) {
+int play(const Run& run, Window& window, SelectorState& selector, SelectorInputs selector_inputs, Bytes exe_image,
+         const RoundSetup& setup, bool go) {
   const Options& options = run.options;
   const bool verbose = run.console.verbose;
   if (run.clock_seeding && verbose) {
@@ -196,8 +196,8 @@ int run_interactive_play(const Run& run) {
   if (*outcome == IntroOutcome::window_closed) return 0;
   *intro = IntroState{};  // the intro's memory is not needed any more
 
-  return play(run, *window, selector, std::move(selector_files->inputs),
-              std::move(selector_files->executable), setup, options.selector.go);
+  return play(run, *window, selector, std::move(selector_files->inputs), std::move(selector_files->executable), setup,
+              options.selector.go);
 }
 
 int run_interactive_round(const Run& run, Bytes exe_image, const RoundSetup& setup) {
@@ -206,8 +206,8 @@ int run_interactive_round(const Run& run, Bytes exe_image, const RoundSetup& set
   auto window = open_window(run);
   if (!window) return window.error();
   SelectorState selector = initial_selector_state(run.options.selector);
-  return play(run, *window, selector, std::move(selector_files->inputs),
-              std::move(selector_files->executable), setup, true);
+  return play(run, *window, selector, std::move(selector_files->inputs), std::move(selector_files->executable), setup,
+              true);
 }
 
 }  // namespace nivolt

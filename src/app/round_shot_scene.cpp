@@ -28,8 +28,8 @@ RoundShotRun round_shot_run(const Options& options, const std::filesystem::path&
   return run;
 }
 
-std::expected<std::vector<std::string>, std::string> shoot_round(const RoundShotRun& run,
-                                                                 const std::expected<Bytes, ImageLoadError>& executable) {
+std::expected<std::vector<std::string>, std::string> shoot_round(
+    const RoundShotRun& run, const std::expected<Bytes, ImageLoadError>& executable) {
   if (!executable) return std::unexpected(image_error_text(executable.error()));
   const auto dump = read_segment_dump(run.dump);
   if (!dump) return std::unexpected(dump.error());

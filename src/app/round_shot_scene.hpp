@@ -24,8 +24,8 @@ RoundShotRun round_shot_run(const Options& options, const std::filesystem::path&
 
 // Draws from vantor.exe as start-up read it and from the dump, read here. The lines to print,
 // or the one error text: the executable's failure comes first, then the dump's.
-std::expected<std::vector<std::string>, std::string> shoot_round(const RoundShotRun& run,
-                                                                 const std::expected<Bytes, ImageLoadError>& executable);
+std::expected<std::vector<std::string>, std::string> shoot_round(
+    const RoundShotRun& run, const std::expected<Bytes, ImageLoadError>& executable);
 
 // Prints the result lines on standard output, or the error on standard error; returns the
 // exit status (0, or 6 on any error).

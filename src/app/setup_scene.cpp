@@ -99,8 +99,7 @@ int run_setup_scene(const Options& options, const std::filesystem::path& origina
   if (!picture)
     return selector_failure(originals_folder, "the selector's own draw code refused the chosen state", console);
   if (outputs.shot && !written(write_picture(*outputs.shot, *picture, palette_1))) return exit_output_failed;
-  if (outputs.state && !written(write_file(*outputs.state, format_setup_line(state))))
-    return exit_output_failed;
+  if (outputs.state && !written(write_file(*outputs.state, format_setup_line(state)))) return exit_output_failed;
   return 0;
 }
 

@@ -52,7 +52,8 @@ std::expected<Bytes, int> read_executable(const Run& run) {
     const std::filesystem::path looked_in[] = {run.originals.folder};
     return std::unexpected(report_not_found(run, looked_in));
   }
-  const std::string console_text = run.interactive ? image_error_text(failure) : image_read_error_text(failure, run.originals.source);
+  const std::string console_text =
+      run.interactive ? image_error_text(failure) : image_read_error_text(failure, run.originals.source);
   report2(run.console, console_text,
           fmt::format("nivolt could not read vantor.exe from your copy of the game.\n\n{}\n{}\n\n"
                       "Run the nivolt installer again, or choose your game folder in it.",

@@ -53,7 +53,7 @@ std::expected<SelectorFiles, std::string> load_selector_files(const std::filesys
 }
 
 std::expected<SelectorInputs, std::string> load_selector_inputs(const std::filesystem::path& folder,
-                                                               std::optional<Bytes> executable) {
+                                                                std::optional<Bytes> executable) {
   auto files = load_selector_files(folder, std::move(executable));
   if (!files) return std::unexpected(std::move(files.error()));
   return std::move(files->inputs);

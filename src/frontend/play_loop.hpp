@@ -32,7 +32,7 @@ struct PlaySettings {
   RoundSetup base_setup;  // never changed by the loop
   Bytes exe_image;        // vantor.exe; every round gets its own copy
   PlayPreferences preferences;
-  bool go = false;  // start in a round made from base_setup, skipping the selector
+  bool go = false;          // start in a round made from base_setup, skipping the selector
   bool panel_auto = false;  // the idle selector starts the attract demo
   std::optional<DemoStream> demo;
   SpeakerTrace* trace = nullptr;  // --sound-dump, or none

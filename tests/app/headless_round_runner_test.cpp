@@ -118,7 +118,10 @@ TEST_F(HeadlessRoundTest, AFileIntoAMissingFolderFailsWithStatus6) {
       {"--state", [](Options& o, const std::string& p) { o.outputs.state = p; }},
       {"--shot", [](Options& o, const std::string& p) { o.outputs.shot = p; }},
       {"--levels-out", [](Options& o, const std::string& p) { o.outputs.levels_out = p; }},
-      {"--state-every", [](Options& o, const std::string& p) { o.outputs.state_every = EveryTicks{5, p}; }},
+      {"--state-every",
+       [](Options& o, const std::string& p) {
+         o.outputs.state_every = EveryTicks{5, p};
+       }},
   };
   for (const auto& [name, ask] : families) {
     options = Options{};

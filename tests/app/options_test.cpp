@@ -101,12 +101,30 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"--no-panel-auto", "on"}, [](Options& o) { o.panel_auto = true; }},
       {{"--panel-auto", "on", "--no-panel-auto"}, [](Options& o) { o.panel_auto = false; }},
       // Two-argument forms.
-      {{"--state-every", "5"}, [](Options& o) { o.outputs.state_every = EveryTicks{5, "-"}; }},
-      {{"--state-every", "5", "lines.jsonl"}, [](Options& o) { o.outputs.state_every = EveryTicks{5, "lines.jsonl"}; }},
-      {{"--state-every", "+5", "--frame"}, [](Options& o) { o.outputs.state_every = EveryTicks{5, "--frame"}; }},
-      {{"--shot-every", "3", "pics"}, [](Options& o) { o.outputs.shot_every = EveryTicks{3, "pics"}; }},
-      {{"--shot-every", "x"}, [](Options& o) { o.outputs.shot_every = EveryTicks{0, "."}; }},
-      {{"--shot-every"}, [](Options& o) { o.outputs.shot_every = EveryTicks{0, "."}; }},
+      {{"--state-every", "5"},
+       [](Options& o) {
+         o.outputs.state_every = EveryTicks{5, "-"};
+       }},
+      {{"--state-every", "5", "lines.jsonl"},
+       [](Options& o) {
+         o.outputs.state_every = EveryTicks{5, "lines.jsonl"};
+       }},
+      {{"--state-every", "+5", "--frame"},
+       [](Options& o) {
+         o.outputs.state_every = EveryTicks{5, "--frame"};
+       }},
+      {{"--shot-every", "3", "pics"},
+       [](Options& o) {
+         o.outputs.shot_every = EveryTicks{3, "pics"};
+       }},
+      {{"--shot-every", "x"},
+       [](Options& o) {
+         o.outputs.shot_every = EveryTicks{0, "."};
+       }},
+      {{"--shot-every"},
+       [](Options& o) {
+         o.outputs.shot_every = EveryTicks{0, "."};
+       }},
       // PRNG state in either base.
       {{"--obj-state", "0x469"}, [](Options& o) { o.setup.obj_state = 1129; }},
       {{"--obj-state", "1129"}, [](Options& o) { o.setup.obj_state = 1129; }},
@@ -150,7 +168,9 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"-v"}, [](Options& o) { o.verbose = true; }},
       {{"--verbose"}, [](Options& o) { o.verbose = true; }},
       {{"--play", "--go", "--no-verify", "--where", "--demo", "--random-start", "--obj-clock"},
-       [](Options& o) { o.play = o.selector.go = o.no_verify = o.where = o.demo = o.setup.random_start = o.obj_clock = true; }},
+       [](Options& o) {
+         o.play = o.selector.go = o.no_verify = o.where = o.demo = o.setup.random_start = o.obj_clock = true;
+       }},
       {{"--layout", "--dump-objects", "--check", "--check-engine", "--both", "--lift-blocks", "--retreat"},
        [](Options& o) {
          o.outputs.layout = o.outputs.dump_objects = o.check = o.check_engine = o.both = o.lift_blocks = true;

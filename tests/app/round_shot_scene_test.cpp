@@ -71,7 +71,8 @@ TEST(RoundShotScene, FilesThatCannotBeReadAreTheError) {
        (empty.path() / "vantor.exe").string() + ": No such file or directory"},
       {"short dump", executable, game.write_dump(Bytes(65535, 0), "ds_short"),
        "a data-segment dump must be 65536 bytes, this is 65535"},
-      {"no dump", executable, game.dir.path() / "ds_none", (game.dir.path() / "ds_none").string() + ": No such file or directory"},
+      {"no dump", executable, game.dir.path() / "ds_none",
+       (game.dir.path() / "ds_none").string() + ": No such file or directory"},
       {"vantor.exe is told first", load_executable_image(empty.path()), game.dir.path() / "ds_none",
        (empty.path() / "vantor.exe").string() + ": No such file or directory"},
   };
