@@ -121,11 +121,6 @@ int dispatch(const Run& run) {
 
 }  // namespace
 
-std::expected<Bytes, ImageLoadError> executable_image(const Run& run) {
-  if (run.executable) return *run.executable;
-  return load_executable_image(run.originals.folder);
-}
-
 int run_startup(std::span<const std::string> args, const Platform& platform) {
   std::string printed;
   const auto parsed = parse_options(args, printed);
