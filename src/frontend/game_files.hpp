@@ -27,7 +27,8 @@ struct SelectorFiles {
 // but one cannot be read or is too short.
 std::expected<SelectorFiles, std::string> load_selector_files(const std::filesystem::path& folder,
                                                               std::optional<Bytes> executable = std::nullopt);
-std::expected<SelectorInputs, std::string> load_selector_inputs(const std::filesystem::path& folder);
+std::expected<SelectorInputs, std::string> load_selector_inputs(const std::filesystem::path& folder,
+                                                                std::optional<Bytes> executable = std::nullopt);
 
 // TRAP.PIC from the originals folder this run resolved (or, with none, from the development
 // checkout beside `source_dir`), falling back once to the development checkout when the first
