@@ -40,16 +40,19 @@ const char* seq_name(HatchSeq seq) {
 std::int32_t hand_value(std::uint16_t carried) { return carried == empty_hand ? -1 : carried; }
 
 // `before` (the key with its punctuation), then the value.
-void put(TextBuffer& out, std::string_view before, WholeNumber auto value) {
-  out.text(before);
+template <std::size_t N>
+void put(TextBuffer& out, const char (&before)[N], WholeNumber auto value) {
+  out.literal(before);
   out.number(value);
 }
-void put(TextBuffer& out, std::string_view before, bool value) {
-  out.text(before);
+template <std::size_t N>
+void put(TextBuffer& out, const char (&before)[N], bool value) {
+  out.literal(before);
   out.boolean(value);
 }
-void put_name(TextBuffer& out, std::string_view before, std::string_view name) {
-  out.text(before);
+template <std::size_t N>
+void put_name(TextBuffer& out, const char (&before)[N], std::string_view name) {
+  out.literal(before);
   out.text(name);
   out.letter('"');
 }
@@ -72,11 +75,13 @@ void write_hatch(TextBuffer& out, const HatchRecord& hatch) {
 bool is_hazard(std::uint8_t code) { return code == ice_patch || code == hole || code == icicle; }
 
 // Whether any of the bytes is a hazard, looked at all together (no early exit, no bool
-// accumulator) so the compiler does it in a few vector steps: most rows hold none.
+// accumulator, nothing wider than a byte) so the compiler does it in a few vector steps: most
+// rows hold none.
 bool holds_hazard(ByteView codes) {
-  unsigned any = 0;
-  for (const std::uint8_t code : codes)
-    any |= unsigned{code == ice_patch} | unsigned{code == hole} | unsigned{code == icicle};
+  std::uint8_t any = 0;
+  for (const std::uint8_t code : codes) {
+    any |= static_cast<std::uint8_t>((code == ice_patch) | (code == hole) | (code == icicle));
+  }
   return any != 0;
 }
 
@@ -194,22 +199,22 @@ void append_state_line(std::string& line, const RoundState& state, bool surround
   put(out, ",\"mask\":", state.mask);
   put(out, ",\"carried\":[", hand_value(state.vantors[0].carried));
   put(out, ",", hand_value(state.vantors[1].carried));
-  out.text("],\"item_counts\":[");
-  for (std::size_t k = 0; k < state.item_counts.size(); ++k) put(out, k == 0 ? "" : ", ", state.item_counts[k]);
-  out.text("],\"hatch\":");
+  put(out, "],\"item_counts\":[", state.item_counts[0]);
+  for (std::size_t k = 1; k < state.item_counts.size(); ++k) put(out, ", ", state.item_counts[k]);
+  out.literal("],\"hatch\":");
   write_hatch(out, state.hatch);
   put(out, ",\"fires\":", state.fires);
   put(out, ",\"rocket\":", state.rocket);
   put(out, ",\"rocket_asc\":", state.rocket_ascent);
   put_name(out, ",\"end\":\"", end_reason_name(state.end_reason));
   put(out, ",\"difficulty\":", state.difficulty + 1);
-  out.text(",\"hazards\":");
+  out.literal(",\"hazards\":");
   write_hazards(out, state.objects);
-  out.text(",\"vantors\":[");
+  out.literal(",\"vantors\":[");
   write_vantor(out, state, 0);
   out.letter(',');
   write_vantor(out, state, 1);
-  out.text("]}\n");
+  out.literal("]}\n");
 }
 
 std::string state_line(const RoundState& state, bool surround) {

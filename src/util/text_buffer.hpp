@@ -36,6 +36,15 @@ class TextBuffer {
     at_ += part.size();
   }
 
+  // A string literal: its length is known here, so the copy is a few moves, not a call.
+  template <std::size_t N>
+  void literal(const char (&part)[N]) {
+    static_assert(N <= 256, "a long text goes through text()");
+    make_room(N - 1);
+    std::memcpy(at_, part, N - 1);
+    at_ += N - 1;
+  }
+
   void letter(char c) {
     make_room(1);
     *at_++ = c;

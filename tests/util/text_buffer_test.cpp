@@ -27,7 +27,8 @@ TEST(TextBuffer, PiecesReachTheStringInOrderAcrossFlushes) {
       out.hex(0x6c0, 4);
       out.hex(0xff, 2);
       out.text("|");
-      expected += fmt::format("{},{}{}{}{:#06x}{:#04x}|", std::numeric_limits<std::int64_t>::min(),
+      out.literal("<>");
+      expected += fmt::format("{},{}{}{}{:#06x}{:#04x}|<>", std::numeric_limits<std::int64_t>::min(),
                               std::numeric_limits<std::uint64_t>::max(), -1, k % 2 == 0, 0x6c0, 0xff);
       if (k == 300) {
         out.text(long_text);
