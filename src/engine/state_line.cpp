@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/items.hpp"
@@ -74,15 +75,14 @@ void write_hatch(TextBuffer& out, const HatchRecord& hatch) {
 
 bool is_hazard(std::uint8_t code) { return code == ice_patch || code == hole || code == icicle; }
 
-// Whether any of the bytes is a hazard, looked at all together (no early exit, no bool
-// accumulator, nothing wider than a byte) so the compiler does it in a few vector steps: most
-// rows hold none.
+// Whether any of the bytes is a hazard. The library's byte search looks at many bytes a step,
+// and most blocks hold none, so three searches cost less than one pass that tests every byte.
 bool holds_hazard(ByteView codes) {
-  std::uint8_t any = 0;
-  for (const std::uint8_t code : codes) {
-    any |= static_cast<std::uint8_t>((code == ice_patch) | (code == hole) | (code == icicle));
+  if (codes.empty()) return false;
+  for (const std::uint8_t code : {ice_patch, hole, icicle}) {
+    if (std::memchr(codes.data(), code, codes.size()) != nullptr) return true;
   }
-  return any != 0;
+  return false;
 }
 
 // Plain ice patches, holes and icicles: a hidden bit or a trap mark keeps a byte out.
@@ -91,6 +91,8 @@ void write_hazards(TextBuffer& out, ByteView live) {
   bool first = true;
   for (std::size_t k = 0; k < hazard_blocks.size(); ++k) {
     const std::size_t first_row = k == hazard_blocks.size() - 1 ? 1 : 0;
+    const std::size_t listed = hazard_blocks[k] + band_row_entries * first_row;
+    if (!holds_hazard(slice(live, listed, band_row_entries * (band_rows - first_row)))) continue;
     for (std::size_t row = first_row; row < band_rows; ++row) {
       // A row cut short by the segment's end lists only the entries inside it.
       const ByteView codes = slice(live, hazard_blocks[k] + band_row_entries * row, band_row_entries);

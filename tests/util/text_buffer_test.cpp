@@ -39,5 +39,39 @@ TEST(TextBuffer, PiecesReachTheStringInOrderAcrossFlushes) {
   EXPECT_EQ(text, expected);
 }
 
+// Every count of digits, at both ends, for each width and sign the lines use.
+TEST(TextBuffer, NumbersAtEveryDigitCountMatchFmt) {
+  std::string text;
+  std::string expected;
+  {
+    TextBuffer out(text);
+    std::uint64_t power = 1;
+    for (int digits = 1; digits <= 20; ++digits) {
+      for (const std::uint64_t value : {power - 1, power, power + 1, 2 * power, 5 * power - 1}) {
+        out.number(value);
+        out.letter(' ');
+        out.number(static_cast<std::uint32_t>(value));
+        out.letter(' ');
+        out.number(static_cast<std::int32_t>(value));
+        out.letter(' ');
+        out.number(static_cast<std::int16_t>(value));
+        out.letter(' ');
+        out.number(-static_cast<std::int64_t>(value));
+        out.letter('\n');
+        expected += fmt::format("{} {} {} {} {}\n", value, static_cast<std::uint32_t>(value),
+                                static_cast<std::int32_t>(value), static_cast<std::int16_t>(value),
+                                -static_cast<std::int64_t>(value));
+      }
+      if (digits < 20) power *= 10;
+    }
+    out.number(std::numeric_limits<std::int32_t>::min());
+    out.number(std::numeric_limits<std::int16_t>::min());
+    out.number(std::numeric_limits<std::uint16_t>::max());
+    expected += fmt::format("{}{}{}", std::numeric_limits<std::int32_t>::min(),
+                            std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::uint16_t>::max());
+  }
+  EXPECT_EQ(text, expected);
+}
+
 }  // namespace
 }  // namespace nivolt
