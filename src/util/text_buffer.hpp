@@ -6,7 +6,6 @@
 // for each costs more than the piece.
 
 #include <array>
-#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -93,35 +92,6 @@ class TextBuffer {
  private:
   static constexpr std::size_t number_room = 24;  // a 64-bit number with its sign
 
-  // From the number of bits: 1233 / 4096 is just over log10(2), and one comparison with the
-  // power of ten at that count settles the case where the bits leave it open.
-  template <typename U>
-  [[gnu::always_inline]] static std::size_t digit_count(U value) {
-    static constexpr std::uint64_t powers[] = {1U,
-                                               10U,
-                                               100U,
-                                               1000U,
-                                               10000U,
-                                               100000U,
-                                               1000000U,
-                                               10000000U,
-                                               100000000U,
-                                               1000000000U,
-                                               10000000000U,
-                                               100000000000U,
-                                               1000000000000U,
-                                               10000000000000U,
-                                               100000000000000U,
-                                               1000000000000000U,
-                                               10000000000000000U,
-                                               100000000000000000U,
-                                               1000000000000000000U,
-                                               10000000000000000000U};
-    const U nonzero = value | 1U;  // 0 has one digit, as 1 has
-    const std::size_t estimate = (static_cast<std::size_t>(std::bit_width(nonzero)) * 1233) >> 12;
-    return estimate + (nonzero >= powers[estimate] ? 1 : 0);
-  }
-
   // The digits two at a time from the right, into exactly as many places as they need.
   template <typename U>
   [[gnu::always_inline]] static char* put_decimal(char* at, U value) {
@@ -129,7 +99,8 @@ class TextBuffer {
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    const std::size_t digits = digit_count(value);
+    std::size_t digits = 1;
+    for (U rest = value; rest >= 10; rest /= 10) ++digits;
     char* const end = at + digits;
     char* next = end;
     for (; value >= 100; value /= 100) {
