@@ -59,7 +59,7 @@ struct PictureSeries {
   Bytes file;
 };
 
-// What the ticks write as they go, and the buffers written whole at the end.
+// What the ticks write as they go: files, and the texts handed to their files as they grow.
 struct TickOutputs {
   const RunnerRequest& request;
   std::optional<StreamedText> csv;

@@ -115,9 +115,13 @@ class TextBuffer {
     return end;
   }
 
-  [[gnu::always_inline]] std::size_t room() const { return static_cast<std::size_t>(buffer_.data() + buffer_.size() - at_); }
+  [[gnu::always_inline]] std::size_t room() const {
+    return static_cast<std::size_t>(buffer_.data() + buffer_.size() - at_);
+  }
   [[gnu::always_inline]] void make_room(std::size_t bytes) {
-    if (room() < bytes) [[unlikely]] flush();
+    if (room() < bytes) [[unlikely]] {
+      flush();
+    }
   }
 
   std::string& out_;

@@ -58,9 +58,9 @@ TEST(TextBuffer, NumbersAtEveryDigitCountMatchFmt) {
         out.letter(' ');
         out.number(-static_cast<std::int64_t>(value));
         out.letter('\n');
-        expected += fmt::format("{} {} {} {} {}\n", value, static_cast<std::uint32_t>(value),
-                                static_cast<std::int32_t>(value), static_cast<std::int16_t>(value),
-                                -static_cast<std::int64_t>(value));
+        expected +=
+            fmt::format("{} {} {} {} {}\n", value, static_cast<std::uint32_t>(value), static_cast<std::int32_t>(value),
+                        static_cast<std::int16_t>(value), -static_cast<std::int64_t>(value));
       }
       if (digits < 20) power *= 10;
     }
