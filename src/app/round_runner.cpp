@@ -9,6 +9,7 @@
 #include "app/object_dump.hpp"
 #include "app/output_text.hpp"
 #include "app/retreat_keys.hpp"
+#include "app/streamed_text.hpp"
 #include "app/trace_csv.hpp"
 #include "engine/round.hpp"
 #include "engine/state_line.hpp"
@@ -58,12 +59,12 @@ struct PictureSeries {
   Bytes file;
 };
 
-// What the ticks write as they go, and the buffers written whole at the end.
+// What the ticks write as they go: files, and the texts handed to their files as they grow.
 struct TickOutputs {
   const RunnerRequest& request;
-  std::string csv;
-  std::optional<TraceRows> csv_rows;  // gathers rows for `csv`; flushed before it is written
-  std::string state_lines;
+  std::optional<StreamedText> csv;
+  std::optional<TraceRows> csv_rows;  // gathers rows for `csv`; flushed before its text is passed on
+  std::optional<StreamedText> state_lines;
   std::uint64_t state_line_count = 0;
   std::optional<OutputFolder> snapshots;
   std::optional<PictureSeries> pictures;
@@ -77,9 +78,11 @@ struct TickOutputs {
       pictures->format = request.shot_every_format;
     }
     if (request.trace) {
-      csv = trace_csv_header;
-      csv_rows.emplace(csv);
+      csv = start_streamed_text(*request.trace);
+      csv->text = trace_csv_header;
+      csv_rows.emplace(csv->text);
     }
+    if (request.state_every) state_lines = start_streamed_text(request.state_every->path);
   }
   TickOutputs(const TickOutputs&) = delete;
   TickOutputs& operator=(const TickOutputs&) = delete;
@@ -92,9 +95,9 @@ void reserve_outputs(TickOutputs& outputs, std::uint64_t ticks) {
   const auto room = [](std::uint64_t lines, std::size_t line_bytes) {
     return static_cast<std::size_t>(std::min(lines, reserved_bytes / line_bytes) * line_bytes);
   };
-  if (request.trace) reserve_output(outputs.csv, room(ticks, trace_row_estimate));
-  if (request.state_every && request.state_every->ticks != 0) {
-    reserve_output(outputs.state_lines, room(ticks / request.state_every->ticks, state_line_estimate));
+  if (outputs.csv && !outputs.csv->file) reserve_output(outputs.csv->text, room(ticks, trace_row_estimate));
+  if (outputs.state_lines && !outputs.state_lines->file && request.state_every->ticks != 0) {
+    reserve_output(outputs.state_lines->text, room(ticks / request.state_every->ticks, state_line_estimate));
   }
 }
 
@@ -138,11 +141,15 @@ Status record_tick(const Round& round, TickOutputs& outputs, std::uint64_t tick,
   const RoundState& state = round.state;
   const RunnerRequest& request = outputs.request;
   if (request.sound_dump) write_speaker_trace(*request.sound_dump, tick, state.speaker);
-  if (request.state_every && every(tick, request.state_every->ticks)) {
-    append_state_line(outputs.state_lines, state, round.surround.has_value());
+  if (outputs.state_lines && every(tick, request.state_every->ticks)) {
+    append_state_line(outputs.state_lines->text, state, round.surround.has_value());
     ++outputs.state_line_count;
+    pass_on(*outputs.state_lines);
   }
-  if (outputs.csv_rows) append_trace_row(*outputs.csv_rows, state, tick, frame_done);
+  if (outputs.csv_rows) {
+    append_trace_row(*outputs.csv_rows, state, tick, frame_done);
+    pass_on(*outputs.csv);
+  }
   if (outputs.snapshots && frame_done) {
     if (auto written = write_snapshot(state, *outputs.snapshots); !written) return written;
     ++outputs.written;
@@ -215,11 +222,11 @@ Status finish(const Round& round, TickOutputs& outputs, std::uint64_t ticks, std
   }
   if (request.trace) {
     outputs.csv_rows->out.flush();
-    if (auto written = write_file(*request.trace, outputs.csv); !written) return written;
+    if (auto written = finish_streamed_text(*outputs.csv); !written) return written;
     lines.push_back(fmt::format("wrote {}", request.trace->string()));
   }
   if (request.state_every) {
-    if (auto written = write_file(request.state_every->path, outputs.state_lines); !written) return written;
+    if (auto written = finish_streamed_text(*outputs.state_lines); !written) return written;
     lines.push_back(
         fmt::format("wrote {} ({} state line(s))", path_text(request.state_every->path), outputs.state_line_count));
   }
