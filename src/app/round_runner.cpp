@@ -53,7 +53,8 @@ struct OutputFolder {
 // The pictures of a --shot-every series. The ticks between two game frames mostly draw what the
 // tick before drew; the file built for that frame is then written again as it is.
 struct PictureSeries {
-  OutputFolder folder;
+  std::filesystem::path path;
+  std::optional<SeriesFolder> folder;  // once the first picture is taken
   PictureFormat format = PictureFormat::bmp;
   std::optional<Frame> drawn;  // the frame `file` was built from
   Bytes file;
@@ -74,7 +75,7 @@ struct TickOutputs {
     if (request.demo_ds) snapshots = OutputFolder{*request.demo_ds};
     if (shooting()) {
       pictures.emplace();
-      pictures->folder.path = request.shot_every->path;
+      pictures->path = request.shot_every->path;
       pictures->format = request.shot_every_format;
     }
     if (request.trace) {
@@ -118,8 +119,12 @@ Status write_snapshot(const RoundState& state, OutputFolder& folder) {
 }
 
 Status write_tick_picture(const Round& round, PictureSeries& series, std::uint64_t tick, bool markers) {
-  if (auto made = series.folder.ensure(); !made) return made;
-  const std::filesystem::path path = trace_frame_path(series.folder.path, tick, series.format);
+  if (!series.folder) {
+    auto opened = open_series_folder(series.path);
+    if (!opened) return std::unexpected(std::move(opened.error()));
+    series.folder = std::move(*opened);
+  }
+  const std::string name = trace_frame_name(tick, series.format);
   const Frame frame = compose_round_frame(round.state, round.surround, markers);
   if (series.drawn != frame) {
     series.drawn.reset();
@@ -128,12 +133,12 @@ Status write_tick_picture(const Round& round, PictureSeries& series, std::uint64
       fill_bmp(std::span<std::uint8_t, bmp_file_bytes>(series.file.data(), bmp_file_bytes), frame, palette_1);
     } else {
       auto file = build_picture(series.format, frame, palette_1);
-      if (!file) return std::unexpected(path.string() + ": " + file.error());
+      if (!file) return std::unexpected((series.path / name).string() + ": " + file.error());
       series.file = std::move(*file);
     }
     series.drawn = frame;
   }
-  return write_file(path, series.file);
+  return write_series_file(*series.folder, name, series.file);
 }
 
 // Steps c to g of one tick, after the round has advanced.
