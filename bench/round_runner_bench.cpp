@@ -78,10 +78,23 @@ void BM_RunnerWholeRoundWithTraceAndStates(benchmark::State& bench) {
   request.trace = folder / "t.csv";
   request.end_suffix = true;
   const nivolt::RunnerInput input{.executable = image, .setup = setup, .inputs = inputs, .surround = {}};
-  play_rounds(bench, input, request, [] {});
+  const bool fresh_files = bench.range(0) != 0;
+  play_rounds(bench, input, request, [&] {
+    if (!fresh_files) return;
+    std::filesystem::remove(request.state_every->path);
+    std::filesystem::remove(*request.trace);
+  });
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_RunnerWholeRoundWithTraceAndStates)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 0: each run replaces the files of the run before, whose freeing is then part of the
+// time (on a disk mounted with discard, the rename waits for it). Argument 1: each run writes new
+// files, the last run's being removed untimed.
+BENCHMARK(BM_RunnerWholeRoundWithTraceAndStates)
+    ->ArgName("fresh_files")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Every run starts on an empty folder, as a fresh picture series does; clearing out the last
 // run's 78,000 files is not timed.
