@@ -1,8 +1,8 @@
 // A whole sandbox round through the headless round runner, as developer runs ask for it: five
 // minutes on the clock at the default pace (78,000 ticks), both vantors played by the computer.
 // One run writes a JSON state line every game frame and the CSV trace; the other writes a
-// picture of every tick into a folder (78,000 BMP files). "realtime_x" is how many times faster
-// than the game's own 240 ticks a second the run goes.
+// picture of every tick into a folder (78,000 BMP files, 15 GB). "realtime_x" is how many times
+// faster than the game's own 240 ticks a second the run goes.
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +21,18 @@ namespace {
 constexpr std::uint64_t round_ticks = 78'000;  // 300 s x 240 + 6,000 ticks of slack after the clock
 constexpr double ticks_per_second = 240.0;
 
-std::filesystem::path scratch_folder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "nivolt-bench-XXXXXX").string();
+// NIVOLT_BENCH_DIR chooses where the files go (a disk or a memory file system such as /dev/shm
+// give very different figures); by default the system's temporary folder.
+std::filesystem::path scratch_base() {
+  const char* chosen = std::getenv("NIVOLT_BENCH_DIR");
+  if (chosen != nullptr && *chosen != '\0') return chosen;
+  return std::filesystem::temp_directory_path();
+}
+
+std::filesystem::path scratch_folder(benchmark::State& bench) {
+  const std::filesystem::path base = scratch_base();
+  bench.SetLabel(base.string());
+  std::string pattern = (base / "nivolt-bench-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   return pattern;
 }
@@ -60,7 +70,7 @@ void play_rounds(benchmark::State& bench, const nivolt::RunnerInput& input, cons
 
 void BM_RunnerWholeRoundWithTraceAndStates(benchmark::State& bench) {
   const nivolt::Bytes image = nivolt::sandbox::make_vantor_exe();
-  const std::filesystem::path folder = scratch_folder();
+  const std::filesystem::path folder = scratch_folder(bench);
   const nivolt::RoundSetup setup = computer_round();
   const nivolt::InputRuns inputs = nivolt::no_input(round_ticks);
   nivolt::RunnerRequest request;
@@ -68,16 +78,29 @@ void BM_RunnerWholeRoundWithTraceAndStates(benchmark::State& bench) {
   request.trace = folder / "t.csv";
   request.end_suffix = true;
   const nivolt::RunnerInput input{.executable = image, .setup = setup, .inputs = inputs, .surround = {}};
-  play_rounds(bench, input, request, [] {});
+  const bool fresh_files = bench.range(0) != 0;
+  play_rounds(bench, input, request, [&] {
+    if (!fresh_files) return;
+    std::filesystem::remove(request.state_every->path);
+    std::filesystem::remove(*request.trace);
+  });
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_RunnerWholeRoundWithTraceAndStates)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 0: each run replaces the files of the run before, whose freeing is then part of the
+// time (on a disk mounted with discard, the rename waits for it). Argument 1: each run writes new
+// files, the last run's being removed untimed.
+BENCHMARK(BM_RunnerWholeRoundWithTraceAndStates)
+    ->ArgName("fresh_files")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Every run starts on an empty folder, as a fresh picture series does; clearing out the last
 // run's 78,000 files is not timed.
 void BM_RunnerWholeRoundPictureEveryTick(benchmark::State& bench) {
   const nivolt::Bytes image = nivolt::sandbox::make_vantor_exe();
-  const std::filesystem::path folder = scratch_folder();
+  const std::filesystem::path folder = scratch_folder(bench);
   const nivolt::RoundSetup setup = computer_round();
   const nivolt::InputRuns inputs = nivolt::no_input(round_ticks);
   nivolt::RunnerRequest request;

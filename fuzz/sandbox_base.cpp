@@ -19,8 +19,8 @@ const Bytes& base_play_screen() {
   return picture;
 }
 
-const std::optional<Bytes>& base_surround() {
-  static const std::optional<Bytes> surround = surround_from_picture(base_play_screen());
+const std::optional<Surround>& base_surround() {
+  static const std::optional<Surround> surround = surround_from_picture(base_play_screen());
   return surround;
 }
 

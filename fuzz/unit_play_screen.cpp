@@ -40,7 +40,7 @@ void run_play_screen(ByteView input) {
   if (in.flag(flags, 1)) cut(image, in.u16() | (std::size_t{in.u8()} << 16));
   while (!in.empty()) apply_patch(in, in.u8() % 2 == 1 ? image : picture);
 
-  std::optional<Bytes> surround = surround_from_picture(picture);
+  const auto surround = surround_from_picture(picture);
   if (const auto inputs = selector_inputs_from(image, picture)) draw_selector(*inputs, view);
   if (in.flag(flags, 2)) {
     // The round is the same every time; only its surround comes from the input.

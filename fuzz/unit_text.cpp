@@ -90,7 +90,8 @@ void run_command_line(ByteView input) {
   if (!options) return;
   const RoundSetup setups[] = {
       round_setup_for_round_scene(*options, false),
-      round_setup_from_selector(*options, false, SelectorChoice{.island = options->island, .two_players = true}),
+      round_setup_from_selector(*options, false,
+                                SelectorChoice{.island = options->selector.island, .two_players = true}),
   };
   for (const RoundSetup& setup : setups) {
     auto state = set_up_round(base_executable(), setup);

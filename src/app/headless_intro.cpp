@@ -12,7 +12,6 @@
 #include "render/palette.hpp"
 #include "render/picture_file.hpp"
 #include "util/files.hpp"
-#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -65,15 +64,16 @@ int run_headless_intro(const Options& options, const std::filesystem::path& orig
     return 3;
   }
   seek_intro(*state, std::min(options.frame, intro_last_frame));
-  if (options.shot) {
+  const HeadlessOutputs& outputs = options.outputs;
+  if (outputs.shot) {
     const Palette& palette = intro_palette_flag(*state) == 0 ? palette_0 : palette_1;
-    if (auto written = write_picture(utf8_path(*options.shot), render_intro(*state), palette); !written) {
+    if (auto written = write_picture(*outputs.shot, render_intro(*state), palette); !written) {
       fmt::print(stderr, "{}\n", written.error());
       return 4;
     }
   }
-  if (options.state) {
-    if (auto written = write_file(utf8_path(*options.state), intro_line(options.frame, *state)); !written) {
+  if (outputs.state) {
+    if (auto written = write_file(*outputs.state, intro_line(options.frame, *state)); !written) {
       fmt::print(stderr, "{}\n", written.error());
       return 4;
     }

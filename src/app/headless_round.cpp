@@ -68,28 +68,15 @@ std::string headless_demo_line(std::size_t words, std::uint16_t island_clock) {
 }
 
 RunnerRequest runner_request(const Options& options) {
-  RunnerRequest request;
-  request.upto = options.upto;
-  request.layout = options.layout;
+  std::optional<DumpCheckRequest> dump_check;
   if (options.ds) {
-    request.dump_check = DumpCheckRequest{.dump = utf8_path(*options.ds),
-                                          .lift_blocks = options.lift_blocks,
-                                          .check_engine = options.check_engine,
-                                          .strip_out = as_path(options.strip_out)};
+    dump_check = DumpCheckRequest{.dump = utf8_path(*options.ds),
+                                  .lift_blocks = options.lift_blocks,
+                                  .check_engine = options.check_engine,
+                                  .strip_out = as_path(options.strip_out)};
   }
-  request.retreat = options.retreat;
-  if (options.state_every) request.state_every = EveryTicks{*options.state_every, utf8_path(options.state_every_path)};
-  request.trace = as_path(options.trace);
-  request.demo_ds = as_path(options.demo_ds);
-  if (options.shot_every) request.shot_every = EveryTicks{*options.shot_every, utf8_path(options.shot_every_folder)};
-  request.shot_every_format = options.shot_format;
-  request.levels_out = as_path(options.levels_out);
-  request.shot = as_path(options.shot);
-  request.state = as_path(options.state);
-  request.dump_objects = options.dump_objects;
-  request.marker = options.marker;
-  request.end_suffix = options.setup.cpu1 || options.setup.cpu2;
-  return request;
+  return RunnerRequest{options.outputs, std::move(dump_check), nullptr, options.preferences.marker,
+                       options.setup.cpu1 || options.setup.cpu2};
 }
 
 int run_headless_round(const Options& options, const Bytes& executable, RoundSetup setup, const InputRuns& inputs,

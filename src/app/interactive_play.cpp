@@ -58,8 +58,9 @@ std::expected<SelectorFiles, std::string> checked_selector(const std::filesystem
   return std::move(*files);
 }
 
-Step<SelectorFiles> load_selector(const std::filesystem::path& folder, const ConsoleMode& console) {
-  auto inputs = checked_selector(folder);
+Step<SelectorFiles> load_selector(const std::filesystem::path& folder, std::optional<Bytes> executable,
+                                  const ConsoleMode& console) {
+  auto inputs = checked_selector(folder, std::move(executable));
   if (inputs) return std::move(*inputs);
   const std::string& problem = inputs.error();
   report2(console,
@@ -76,13 +77,12 @@ Step<SelectorFiles> load_selector_for_round(const std::filesystem::path& folder,
   return std::unexpected(status_selector);
 }
 
-Step<Window> open_window(const InteractiveRun& run, const Platform& platform) {
+Step<Window> open_window(const Run& run) {
   const Options& options = run.options;
   if (run.console.detached && !run.console.verbose) release_console();
+  const Platform& platform = run.platform;
   auto window = platform.open_window
-                    ? platform.open_window(window_title, WindowLook{.scale = options.scale,
-                                                                    .fullscreen = options.fullscreen,
-                                                                    .aspect = options.aspect})
+                    ? platform.open_window(window_title, options.window)
                     : std::expected<Window, std::string>(std::unexpected("no window on this platform"));
   if (window) return std::move(*window);
   report2(run.console,
@@ -98,15 +98,6 @@ Step<Window> open_window(const InteractiveRun& run, const Platform& platform) {
   return std::unexpected(status_play);
 }
 
-SelectorState selector_from_options(const Options& options) {
-  return initial_selector_state(SelectorStart{.island = options.island,
-                                              .launch = options.launch,
-                                              .players = options.players,
-                                              .difficulty = options.difficulty,
-                                              .cursor = options.cursor,
-                                              .go = options.go});
-}
-
 // --record: a file that cannot be written is found out before the first round is played.
 std::expected<KeepRecording, std::string> recorder(const std::filesystem::path& path) {
   if (auto checked = check_writable(path); !checked) return std::unexpected(checked.error());
@@ -115,8 +106,8 @@ std::expected<KeepRecording, std::string> recorder(const std::filesystem::path& 
 
 // The steps both interactive branches end with: the seeding note, the speaker trace,
 // the demo stream, and the play loop.
-int play(const InteractiveRun& run, Window& window, const Platform& platform, SelectorState& selector,
-         SelectorInputs selector_inputs, Bytes exe_image, const RoundSetup& setup, bool go) {
+int play(const Run& run, Window& window, SelectorState& selector, SelectorInputs selector_inputs, Bytes exe_image,
+         const RoundSetup& setup, bool go) {
   const Options& options = run.options;
   const bool verbose = run.console.verbose;
   if (run.clock_seeding && verbose) {
@@ -143,7 +134,7 @@ int play(const InteractiveRun& run, Window& window, const Platform& platform, Se
     keep_recording = std::move(*made);
   }
   std::optional<DemoStream> demo;
-  if (auto loaded = load_demo(run.originals_folder)) {
+  if (auto loaded = load_demo(run.originals.folder)) {
     demo = std::move(*loaded);
   } else if (verbose) {
     fmt::print(stderr, "nivolt: {} — the panel's idle timeout is inert\n", loaded.error());
@@ -156,20 +147,18 @@ int play(const InteractiveRun& run, Window& window, const Platform& platform, Se
   PlaySettings settings;
   settings.base_setup = setup;
   settings.exe_image = std::move(exe_image);
-  settings.marker = options.marker;
+  settings.preferences = options.preferences;
   settings.go = go;
-  settings.sound_on = options.sound;
   settings.panel_auto = run.panel_auto;
   settings.demo = std::move(demo);
   settings.trace = trace ? &*trace : nullptr;
-  settings.surround = load_surround(run.originals_folder);
+  settings.surround = load_surround(run.originals.folder);
   settings.verbose = verbose;
   settings.keep_recording = std::move(keep_recording);
-  settings.shot_format = options.screenshot_format;
   settings.draw_selector = [inputs = std::move(selector_inputs)](const SelectorState& state) {
     return draw_selector(inputs, state);
   };
-  const auto played = run_play(window, platform.open_speaker, selector, settings);
+  const auto played = run_play(window, run.platform.open_speaker, selector, settings);
   if (trace) close_speaker_trace(*trace);
   if (!played) {
     report(run.console, played.error());
@@ -180,15 +169,16 @@ int play(const InteractiveRun& run, Window& window, const Platform& platform, Se
 
 }  // namespace
 
-int run_interactive_play(const InteractiveRun& run, const Platform& platform) {
+int run_interactive_play(const Run& run) {
   const Options& options = run.options;
-  auto intro = load_intro_engine(run.originals_folder, run.console);
+  auto intro = load_intro_engine(run.originals.folder, run.console);
   if (!intro) return intro.error();
-  // vantor.exe comes with the selector's pictures, read once for the selector and the rounds.
-  auto selector_files = load_selector(run.originals_folder, run.console);
+  // vantor.exe comes with the selector's pictures, read once for the selector and the rounds
+  // (unless the release check has read it already).
+  auto selector_files = load_selector(run.originals.folder, run.executable, run.console);
   if (!selector_files) return selector_files.error();
-  SelectorState selector = selector_from_options(options);
-  auto window = open_window(run, platform);
+  SelectorState selector = initial_selector_state(options.selector);
+  auto window = open_window(run);
   if (!window) return window.error();
 
   const RoundSetup setup =
@@ -206,19 +196,18 @@ int run_interactive_play(const InteractiveRun& run, const Platform& platform) {
   if (*outcome == IntroOutcome::window_closed) return 0;
   *intro = IntroState{};  // the intro's memory is not needed any more
 
-  return play(run, *window, platform, selector, std::move(selector_files->inputs),
-              std::move(selector_files->executable), setup, options.go);
+  return play(run, *window, selector, std::move(selector_files->inputs), std::move(selector_files->executable), setup,
+              options.selector.go);
 }
 
-int run_interactive_round(const InteractiveRun& run, Bytes exe_image, const RoundSetup& setup,
-                          const Platform& platform) {
-  auto selector_files = load_selector_for_round(run.originals_folder, std::move(exe_image));
+int run_interactive_round(const Run& run, Bytes exe_image, const RoundSetup& setup) {
+  auto selector_files = load_selector_for_round(run.originals.folder, std::move(exe_image));
   if (!selector_files) return selector_files.error();
-  auto window = open_window(run, platform);
+  auto window = open_window(run);
   if (!window) return window.error();
-  SelectorState selector = selector_from_options(run.options);
-  return play(run, *window, platform, selector, std::move(selector_files->inputs),
-              std::move(selector_files->executable), setup, true);
+  SelectorState selector = initial_selector_state(run.options.selector);
+  return play(run, *window, selector, std::move(selector_files->inputs), std::move(selector_files->executable), setup,
+              true);
 }
 
 }  // namespace nivolt

@@ -10,6 +10,8 @@
 #include <limits>
 #include <string_view>
 
+#include "util/utf8_path.hpp"
+
 namespace nivolt {
 
 namespace {
@@ -174,15 +176,23 @@ std::expected<T, std::string> checked_value(Cursor& cursor, std::string message,
 
 using Handler = Status (*)(Cursor&, Options&, std::string_view name);
 
-// The field an option sets: one of the options, of the round set-up or of its rules.
+// The field an option sets: one of the options, or of the record of them it belongs to.
 template <auto field>
 auto& option_field(Options& options) {
   if constexpr (requires { options.*field; }) {
     return options.*field;
   } else if constexpr (requires { options.setup.*field; }) {
     return options.setup.*field;
-  } else {
+  } else if constexpr (requires { options.setup.rules.*field; }) {
     return options.setup.rules.*field;
+  } else if constexpr (requires { options.outputs.*field; }) {
+    return options.outputs.*field;
+  } else if constexpr (requires { options.selector.*field; }) {
+    return options.selector.*field;
+  } else if constexpr (requires { options.window.*field; }) {
+    return options.window.*field;
+  } else {
+    return options.preferences.*field;
   }
 }
 
@@ -198,6 +208,18 @@ Status ignore(Cursor&, Options&, std::string_view) { return {}; }
 template <auto field>
 Status set_text(Cursor& cursor, Options& options, std::string_view) {
   if (const auto value = take(cursor)) option_field<field>(options) = std::string(*value);
+  return {};
+}
+
+// An argument the parse refuses is not valid UTF-8, so it is never made a path.
+std::filesystem::path path_value(const Cursor& cursor, std::string_view value) {
+  return cursor.refused ? std::filesystem::path() : utf8_path(value);
+}
+
+// A path; at the end of the list the option keeps its default.
+template <auto field>
+Status set_path(Cursor& cursor, Options& options, std::string_view) {
+  if (const auto value = take(cursor)) option_field<field>(options) = path_value(cursor, *value);
   return {};
 }
 
@@ -225,7 +247,7 @@ Status set_capped_index(Cursor& cursor, Options& options, std::string_view name)
 Status set_scale(Cursor& cursor, Options& options, std::string_view name) {
   const auto number = signed_value<std::int32_t>(cursor, name);
   if (!number) return std::unexpected(number.error());
-  options.scale = std::clamp(*number, 1, 8);
+  options.window.scale = std::clamp(*number, 1, 8);
   return {};
 }
 
@@ -295,9 +317,9 @@ Status set_aspect(Cursor& cursor, Options& options, std::string_view name) {
   const auto value = take(cursor);
   if (!value) return std::unexpected(needs_value(name));
   if (*value == "1:1") {
-    options.aspect = PixelAspect::square;
+    options.window.aspect = PixelAspect::square;
   } else if (*value == "4:3") {
-    options.aspect = PixelAspect::four_by_three;
+    options.window.aspect = PixelAspect::four_by_three;
   } else {
     return std::unexpected(fmt::format("{} expects 1:1 or 4:3, got {}\n", name, *value));
   }
@@ -322,14 +344,14 @@ Status set_scene(Cursor& cursor, Options& options, std::string_view) {
 
 // A value that does not parse clears the limit, like a missing one would leave it.
 Status set_upto(Cursor& cursor, Options& options, std::string_view) {
-  if (const auto value = take(cursor)) options.upto = parse_unsigned<std::uint64_t>(*value);
+  if (const auto value = take(cursor)) options.outputs.upto = parse_unsigned<std::uint64_t>(*value);
   return {};
 }
 
 Status set_cursor(Cursor& cursor, Options& options, std::string_view name) {
   const auto zone = unsigned_value<std::uint64_t>(cursor, name);
   if (!zone) return std::unexpected(zone.error());
-  options.cursor = *zone >= 8 ? 8 : static_cast<std::uint8_t>(*zone & ~std::uint64_t{1});
+  options.selector.cursor = *zone >= 8 ? 8 : *zone & ~std::uint64_t{1};
   return {};
 }
 
@@ -337,15 +359,14 @@ Status set_state_every(Cursor& cursor, Options& options, std::string_view) {
   const auto interval = checked_value<std::uint32_t>(
       cursor, "--state-every expects a positive tick interval, then a file\n", [](std::uint32_t n) { return n > 0; });
   if (!interval) return std::unexpected(interval.error());
-  options.state_every = *interval;
-  options.state_every_path = std::string(take(cursor).value_or("-"));
+  options.outputs.state_every = EveryTicks{*interval, path_value(cursor, take(cursor).value_or("-"))};
   return {};
 }
 
 Status set_shot_every(Cursor& cursor, Options& options, std::string_view) {
   const auto value = take(cursor);
-  options.shot_every = value ? parse_unsigned<std::uint32_t>(*value).value_or(0) : 0;
-  options.shot_every_folder = std::string(take(cursor).value_or("."));
+  const std::uint32_t ticks = value ? parse_unsigned<std::uint32_t>(*value).value_or(0) : 0;
+  options.outputs.shot_every = EveryTicks{ticks, path_value(cursor, take(cursor).value_or("."))};
   return {};
 }
 
@@ -469,18 +490,19 @@ struct Rule {
 using O = Options;
 using S = RoundSetup;
 using R = RoundRules;
+using H = HeadlessOutputs;
 
 constexpr std::array rules = {
     // Play and presentation.
     Rule{"--play", set_flag<&O::play, true>},
-    Rule{"--go", set_flag<&O::go, true>},
+    Rule{"--go", set_flag<&SelectorStart::go, true>},
     Rule{"--scale", set_scale},
     Rule{"--fps", set_fps},
-    Rule{"--sound", set_flag<&O::sound, true>},
-    Rule{"--no-sound", set_flag<&O::sound, false>},
+    Rule{"--sound", set_flag<&PlayPreferences::sound, true>},
+    Rule{"--no-sound", set_flag<&PlayPreferences::sound, false>},
     Rule{"--sound-dump", set_text<&O::sound_dump>},
-    Rule{"--marker", set_flag<&O::marker, true>},
-    Rule{"--no-marker", set_flag<&O::marker, false>},
+    Rule{"--marker", set_flag<&PlayPreferences::marker, true>},
+    Rule{"--no-marker", set_flag<&PlayPreferences::marker, false>},
     Rule{"--panel-auto", set_panel_auto<true>},
     Rule{"--no-panel-auto", set_panel_auto<false>},
     Rule{"-v", set_flag<&O::verbose, true>},
@@ -488,11 +510,11 @@ constexpr std::array rules = {
     Rule{"--data-dir", set_data_dir},
     Rule{"--assets", set_text<&O::assets>},
     Rule{"--no-verify", set_flag<&O::no_verify, true>},
-    Rule{"--fullscreen", set_flag<&O::fullscreen, true>},
+    Rule{"--fullscreen", set_flag<&WindowLook::fullscreen, true>},
     Rule{"--aspect", set_aspect},
     Rule{"--record", set_required_text<&O::record>},
     Rule{"--replay", set_required_text<&O::replay>},
-    Rule{"--screenshot-format", set_picture_format<&O::screenshot_format>},
+    Rule{"--screenshot-format", set_picture_format<&PlayPreferences::screenshot_format>},
     Rule{"-h", set_flag<&O::help, true>},
     Rule{"--help", set_flag<&O::help, true>},
     Rule{"--version", set_flag<&O::version, true>},
@@ -502,38 +524,38 @@ constexpr std::array rules = {
     // Scene selection and headless outputs.
     Rule{"--scene", set_scene},
     Rule{"--frame", set_number<&O::frame, std::uint32_t>},
-    Rule{"--shot", set_text<&O::shot>},
-    Rule{"--state", set_text<&O::state>},
-    Rule{"--trace", set_text<&O::trace>},
+    Rule{"--shot", set_path<&H::shot>},
+    Rule{"--state", set_path<&H::state>},
+    Rule{"--trace", set_path<&H::trace>},
     Rule{"--keys", set_text<&O::keys>},
     Rule{"--upto", set_upto},
-    Rule{"--island", set_capped_index<&O::island, 6>},
-    Rule{"--launch", set_number<&O::launch, std::uint64_t>},
-    Rule{"--players", set_number<&O::players, std::uint64_t>},
-    Rule{"--difficulty", set_capped_index<&O::difficulty, 4>},
+    Rule{"--island", set_capped_index<&SelectorStart::island, 6>},
+    Rule{"--launch", set_number<&SelectorStart::launch, std::uint64_t>},
+    Rule{"--players", set_number<&SelectorStart::players, std::uint64_t>},
+    Rule{"--difficulty", set_capped_index<&SelectorStart::difficulty, 4>},
     Rule{"--cursor", set_cursor},
     Rule{"--state-every", set_state_every},
     Rule{"--shot-every", set_shot_every},
-    Rule{"--shot-format", set_picture_format<&O::shot_format>},
+    Rule{"--shot-format", set_picture_format<&H::shot_every_format>},
     Rule{"--script", set_text<&O::script>},
     Rule{"--demo", set_flag<&O::demo, true>},
     Rule{"--demo-frames", set_demo_frames},
     Rule{"--demo-out", set_text<&O::demo_out>},
-    Rule{"--demo-ds", set_text<&O::demo_ds>},
+    Rule{"--demo-ds", set_path<&H::demo_ds>},
     Rule{"--strip-out", set_text<&O::strip_out>},
-    Rule{"--levels-out", set_text<&O::levels_out>},
+    Rule{"--levels-out", set_path<&H::levels_out>},
     Rule{"--tick-trace", set_text<&O::tick_trace>},
     Rule{"--cpu-corpus", set_text<&O::cpu_corpus>},
     Rule{"--cpu-probe", set_text<&O::cpu_probe>},
     Rule{"--ds", set_text<&O::ds>},
     Rule{"--from-ds", set_text<&O::from_ds>},
-    Rule{"--layout", set_flag<&O::layout, true>},
-    Rule{"--dump-objects", set_flag<&O::dump_objects, true>},
+    Rule{"--layout", set_flag<&H::layout, true>},
+    Rule{"--dump-objects", set_flag<&H::dump_objects, true>},
     Rule{"--check", set_flag<&O::check, true>},
     Rule{"--check-engine", set_flag<&O::check_engine, true>},
     Rule{"--both", set_flag<&O::both, true>},
     Rule{"--lift-blocks", set_flag<&O::lift_blocks, true>},
-    Rule{"--retreat", set_flag<&O::retreat, true>},
+    Rule{"--retreat", set_flag<&H::retreat, true>},
     Rule{"--objects", ignore},
     Rule{"--vantors", ignore},
     // Round set-up.

@@ -10,30 +10,27 @@
 #include <string_view>
 #include <vector>
 
+#include "app/headless_outputs.hpp"
 #include "engine/round_setup.hpp"
-#include "frontend/picture_placement.hpp"
-#include "render/picture_file.hpp"
+#include "frontend/platform.hpp"
+#include "frontend/play_preferences.hpp"
+#include "frontend/selector_state.hpp"
 
 namespace nivolt {
 
 struct Options {
   // Play and presentation.
   bool play = false;
-  bool go = false;
-  std::int32_t scale = 3;  // already brought into 1..8
-  bool sound = true;
+  WindowLook window;            // --scale (already brought into 1..8), --fullscreen, --aspect
+  PlayPreferences preferences;  // --marker, --sound, --no-sound, --screenshot-format
   std::optional<std::string> sound_dump;
-  bool marker = false;
   std::optional<bool> panel_auto;  // unset, or on/off as last given
   bool verbose = false;
   std::optional<std::string> data_dir;
   std::optional<std::string> assets;
   bool no_verify = false;
-  bool fullscreen = false;
-  PixelAspect aspect = PixelAspect::square;
-  std::optional<std::string> record;                     // keep the rounds played as input scripts
-  std::optional<std::string> replay;                     // replay a kept round headless
-  PictureFormat screenshot_format = PictureFormat::bmp;  // F2 in play
+  std::optional<std::string> record;  // keep the rounds played as input scripts
+  std::optional<std::string> replay;  // replay a kept round headless
 
   // Asked for help or the version: nothing after the option was read.
   bool help = false;
@@ -46,40 +43,27 @@ struct Options {
   // Scene selection and headless outputs.
   std::string scene = "intro";
   std::uint32_t frame = 0;
-  std::optional<std::string> shot;
-  std::optional<std::string> state;
-  std::optional<std::string> trace;
+  // --shot, --state, --trace, --upto and the round runner's outputs. A --shot-every interval
+  // that does not parse is 0.
+  HeadlessOutputs outputs;
   std::optional<std::string> keys;
-  std::optional<std::uint64_t> upto;
-  std::uint64_t island = 0;                  // 0..6
-  std::uint64_t launch = 0;                  // 0 HIDE, anything else SHOW
-  std::uint64_t players = 0;                 // 0 one player, anything else two
-  std::uint64_t difficulty = 0;              // 0..4
-  std::uint8_t cursor = 0;                   // 0, 2, 4, 6 or 8
-  std::optional<std::uint32_t> state_every;  // ticks, at least 1
-  std::string state_every_path = "-";
-  std::optional<std::uint32_t> shot_every;  // ticks; 0 when the interval did not parse
-  std::string shot_every_folder = ".";
-  PictureFormat shot_format = PictureFormat::bmp;  // of the --shot-every pictures
+  // --island (at most 6), --launch, --players, --difficulty (at most 4), --cursor (0, 2, 4, 6
+  // or 8) and --go: where the selector starts, and what a headless round plays.
+  SelectorStart selector;
   std::optional<std::string> script;
   bool demo = false;
   std::optional<std::uint32_t> demo_frames;  // at least 1
   std::optional<std::string> demo_out;
-  std::optional<std::string> demo_ds;
   std::optional<std::string> strip_out;
-  std::optional<std::string> levels_out;
   std::optional<std::string> tick_trace;
   std::optional<std::string> cpu_corpus;
   std::optional<std::string> cpu_probe;
   std::optional<std::string> ds;
   std::optional<std::string> from_ds;
-  bool layout = false;
-  bool dump_objects = false;
   bool check = false;
   bool check_engine = false;
   bool both = false;
   bool lift_blocks = false;
-  bool retreat = false;
 
   // Round set-up. The parser fills `setup` as far as the command line alone decides it:
   // --fps, the overrides, the rules and the computer players. The island, difficulty, launch

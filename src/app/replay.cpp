@@ -120,7 +120,7 @@ std::optional<std::string> first_difference(std::string_view recorded, std::stri
 }
 
 std::expected<ReplayOutcome, ReplayFailure> replay_recording(std::string_view text, ByteView exe_image,
-                                                             const std::optional<Bytes>& surround, bool verbose) {
+                                                             const std::optional<Surround>& surround, bool verbose) {
   auto header = read_recording_header(text);
   if (!header) return std::unexpected(ReplayFailure{true, header.error()});
   auto inputs = parse_script_text(text);
@@ -147,7 +147,7 @@ std::expected<ReplayOutcome, ReplayFailure> replay_recording(std::string_view te
   return outcome;
 }
 
-int run_replay(const std::filesystem::path& path, ByteView exe_image, const std::optional<Bytes>& surround,
+int run_replay(const std::filesystem::path& path, ByteView exe_image, const std::optional<Surround>& surround,
                bool verbose) {
   const auto bytes = read_file(path);
   if (!bytes) {

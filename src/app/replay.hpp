@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "render/surround.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
@@ -32,14 +33,14 @@ struct ReplayFailure {
 // Replays a recording's text on the game's vantor.exe, with the play screen around the views
 // as interactive play had it (it shows in the state line).
 std::expected<ReplayOutcome, ReplayFailure> replay_recording(std::string_view text, ByteView exe_image,
-                                                             const std::optional<Bytes>& surround,
+                                                             const std::optional<Surround>& surround,
                                                              bool verbose = false);
 
 // The mode: prints the replay's state line on standard output; returns 0 when it is the
 // recorded one, 2 for a file that cannot be read or is not a whole recording (the message
 // names the line), 6 when the round cannot be set up, strays from a checkpoint or ends
 // elsewhere.
-int run_replay(const std::filesystem::path& path, ByteView exe_image, const std::optional<Bytes>& surround,
+int run_replay(const std::filesystem::path& path, ByteView exe_image, const std::optional<Surround>& surround,
                bool verbose);
 
 }  // namespace nivolt

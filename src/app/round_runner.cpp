@@ -9,6 +9,7 @@
 #include "app/object_dump.hpp"
 #include "app/output_text.hpp"
 #include "app/retreat_keys.hpp"
+#include "app/streamed_text.hpp"
 #include "app/trace_csv.hpp"
 #include "engine/round.hpp"
 #include "engine/state_line.hpp"
@@ -52,18 +53,19 @@ struct OutputFolder {
 // The pictures of a --shot-every series. The ticks between two game frames mostly draw what the
 // tick before drew; the file built for that frame is then written again as it is.
 struct PictureSeries {
-  OutputFolder folder;
+  std::filesystem::path path;
+  std::optional<SeriesFolder> folder;  // once the first picture is taken
   PictureFormat format = PictureFormat::bmp;
   std::optional<Frame> drawn;  // the frame `file` was built from
   Bytes file;
 };
 
-// What the ticks write as they go, and the buffers written whole at the end.
+// What the ticks write as they go: files, and the texts handed to their files as they grow.
 struct TickOutputs {
   const RunnerRequest& request;
-  std::string csv;
-  std::optional<TraceRows> csv_rows;  // gathers rows for `csv`; flushed before it is written
-  std::string state_lines;
+  std::optional<StreamedText> csv;
+  std::optional<TraceRows> csv_rows;  // gathers rows for `csv`; flushed before its text is passed on
+  std::optional<StreamedText> state_lines;
   std::uint64_t state_line_count = 0;
   std::optional<OutputFolder> snapshots;
   std::optional<PictureSeries> pictures;
@@ -73,13 +75,15 @@ struct TickOutputs {
     if (request.demo_ds) snapshots = OutputFolder{*request.demo_ds};
     if (shooting()) {
       pictures.emplace();
-      pictures->folder.path = request.shot_every->path;
+      pictures->path = request.shot_every->path;
       pictures->format = request.shot_every_format;
     }
     if (request.trace) {
-      csv = trace_csv_header;
-      csv_rows.emplace(csv);
+      csv = start_streamed_text(*request.trace);
+      csv->text = trace_csv_header;
+      csv_rows.emplace(csv->text);
     }
+    if (request.state_every) state_lines = start_streamed_text(request.state_every->path);
   }
   TickOutputs(const TickOutputs&) = delete;
   TickOutputs& operator=(const TickOutputs&) = delete;
@@ -92,9 +96,9 @@ void reserve_outputs(TickOutputs& outputs, std::uint64_t ticks) {
   const auto room = [](std::uint64_t lines, std::size_t line_bytes) {
     return static_cast<std::size_t>(std::min(lines, reserved_bytes / line_bytes) * line_bytes);
   };
-  if (request.trace) reserve_output(outputs.csv, room(ticks, trace_row_estimate));
-  if (request.state_every && request.state_every->ticks != 0) {
-    reserve_output(outputs.state_lines, room(ticks / request.state_every->ticks, state_line_estimate));
+  if (outputs.csv && !outputs.csv->file) reserve_output(outputs.csv->text, room(ticks, trace_row_estimate));
+  if (outputs.state_lines && !outputs.state_lines->file && request.state_every->ticks != 0) {
+    reserve_output(outputs.state_lines->text, room(ticks / request.state_every->ticks, state_line_estimate));
   }
 }
 
@@ -115,8 +119,12 @@ Status write_snapshot(const RoundState& state, OutputFolder& folder) {
 }
 
 Status write_tick_picture(const Round& round, PictureSeries& series, std::uint64_t tick, bool markers) {
-  if (auto made = series.folder.ensure(); !made) return made;
-  const std::filesystem::path path = trace_frame_path(series.folder.path, tick, series.format);
+  if (!series.folder) {
+    auto opened = open_series_folder(series.path);
+    if (!opened) return std::unexpected(std::move(opened.error()));
+    series.folder = std::move(*opened);
+  }
+  const std::string name = trace_frame_name(tick, series.format);
   const Frame frame = compose_round_frame(round.state, round.surround, markers);
   if (series.drawn != frame) {
     series.drawn.reset();
@@ -125,12 +133,12 @@ Status write_tick_picture(const Round& round, PictureSeries& series, std::uint64
       fill_bmp(std::span<std::uint8_t, bmp_file_bytes>(series.file.data(), bmp_file_bytes), frame, palette_1);
     } else {
       auto file = build_picture(series.format, frame, palette_1);
-      if (!file) return std::unexpected(path.string() + ": " + file.error());
+      if (!file) return std::unexpected((series.path / name).string() + ": " + file.error());
       series.file = std::move(*file);
     }
     series.drawn = frame;
   }
-  return write_file(path, series.file);
+  return write_series_file(*series.folder, name, series.file);
 }
 
 // Steps c to g of one tick, after the round has advanced.
@@ -138,11 +146,15 @@ Status record_tick(const Round& round, TickOutputs& outputs, std::uint64_t tick,
   const RoundState& state = round.state;
   const RunnerRequest& request = outputs.request;
   if (request.sound_dump) write_speaker_trace(*request.sound_dump, tick, state.speaker);
-  if (request.state_every && every(tick, request.state_every->ticks)) {
-    append_state_line(outputs.state_lines, state, round.surround.has_value());
+  if (outputs.state_lines && every(tick, request.state_every->ticks)) {
+    append_state_line(outputs.state_lines->text, state, round.surround.has_value());
     ++outputs.state_line_count;
+    pass_on(*outputs.state_lines);
   }
-  if (outputs.csv_rows) append_trace_row(*outputs.csv_rows, state, tick, frame_done);
+  if (outputs.csv_rows) {
+    append_trace_row(*outputs.csv_rows, state, tick, frame_done);
+    pass_on(*outputs.csv);
+  }
   if (outputs.snapshots && frame_done) {
     if (auto written = write_snapshot(state, *outputs.snapshots); !written) return written;
     ++outputs.written;
@@ -215,11 +227,11 @@ Status finish(const Round& round, TickOutputs& outputs, std::uint64_t ticks, std
   }
   if (request.trace) {
     outputs.csv_rows->out.flush();
-    if (auto written = write_file(*request.trace, outputs.csv); !written) return written;
+    if (auto written = finish_streamed_text(*outputs.csv); !written) return written;
     lines.push_back(fmt::format("wrote {}", request.trace->string()));
   }
   if (request.state_every) {
-    if (auto written = write_file(request.state_every->path, outputs.state_lines); !written) return written;
+    if (auto written = finish_streamed_text(*outputs.state_lines); !written) return written;
     lines.push_back(
         fmt::format("wrote {} ({} state line(s))", path_text(request.state_every->path), outputs.state_line_count));
   }

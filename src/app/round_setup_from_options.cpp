@@ -9,15 +9,15 @@ namespace {
 
 RoundSetup common_setup(const Options& options, bool clock_seeding) {
   RoundSetup setup = options.setup;
-  setup.island = std::min<std::uint64_t>(options.island, 6);
+  setup.island = std::min<std::uint64_t>(options.selector.island, 6);
   if (options.seed) {
     setup.seed = *options.seed;
   } else if (options.setup.random_start) {
     setup.seed = random_start_seed();
   }
-  setup.difficulty = static_cast<std::uint16_t>(std::min<std::uint64_t>(options.difficulty, 4));
+  setup.difficulty = static_cast<std::uint16_t>(std::min<std::uint64_t>(options.selector.difficulty, 4));
   setup.clock_seeding = clock_seeding;
-  setup.launch_show = options.launch != 0;
+  setup.launch_show = options.selector.launch != 0;
   return setup;
 }
 
@@ -25,7 +25,7 @@ RoundSetup common_setup(const Options& options, bool clock_seeding) {
 
 RoundSetup round_setup_for_round_scene(const Options& options, bool clock_seeding) {
   RoundSetup setup = common_setup(options, clock_seeding);
-  setup.players = (setup.cpu1 || setup.cpu2) ? 2 : 1 + (options.players != 0 ? 1 : 0);
+  setup.players = (setup.cpu1 || setup.cpu2) ? 2 : 1 + (options.selector.players != 0 ? 1 : 0);
   return setup;
 }
 

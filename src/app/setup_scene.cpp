@@ -21,15 +21,6 @@ namespace {
 constexpr int exit_output_failed = 4;
 constexpr int exit_selector_failed = 5;
 
-SelectorStart selector_start(const Options& options) {
-  return {.island = options.island,
-          .launch = options.launch,
-          .players = options.players,
-          .difficulty = options.difficulty,
-          .cursor = options.cursor,
-          .go = options.go};
-}
-
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string without_trailing_space(std::string text) {
@@ -52,7 +43,7 @@ std::string apply_keys(SelectorState& state, const Options& options) {
   if (!options.keys) return lines;
   std::uint64_t applied = 0;
   for (const std::string& key : setup_key_names(*options.keys)) {
-    if (options.upto && applied >= *options.upto) break;
+    if (options.outputs.upto && applied >= *options.outputs.upto) break;
     apply_key(state, key);
     ++applied;
     lines += without_trailing_space(format_setup_line(state)) + "\n";
@@ -91,23 +82,24 @@ std::vector<std::string> setup_key_names(std::string_view keys) {
   return names;
 }
 
-int run_setup_scene(const Options& options, const std::filesystem::path& originals_folder, const ConsoleMode& console) {
-  const auto inputs = load_selector_inputs(originals_folder);
+int run_setup_scene(const Options& options, const std::filesystem::path& originals_folder, const ConsoleMode& console,
+                    std::optional<Bytes> executable) {
+  const auto inputs = load_selector_inputs(originals_folder, std::move(executable));
   if (!inputs) return selector_failure(originals_folder, inputs.error(), console);
   if (!draw_selector(*inputs, SelectorState{})) {
     return selector_failure(originals_folder, "the selector's own draw code refused the default state", console);
   }
 
-  SelectorState state = initial_selector_state(selector_start(options));
+  SelectorState state = initial_selector_state(options.selector);
   const std::string lines = apply_keys(state, options);
-  if (options.trace && !written(write_file(utf8_path(*options.trace), lines))) return exit_output_failed;
+  const HeadlessOutputs& outputs = options.outputs;
+  if (outputs.trace && !written(write_file(*outputs.trace, lines))) return exit_output_failed;
 
   const auto picture = draw_selector(*inputs, state);
   if (!picture)
     return selector_failure(originals_folder, "the selector's own draw code refused the chosen state", console);
-  if (options.shot && !written(write_picture(utf8_path(*options.shot), *picture, palette_1))) return exit_output_failed;
-  if (options.state && !written(write_file(utf8_path(*options.state), format_setup_line(state))))
-    return exit_output_failed;
+  if (outputs.shot && !written(write_picture(*outputs.shot, *picture, palette_1))) return exit_output_failed;
+  if (outputs.state && !written(write_file(*outputs.state, format_setup_line(state)))) return exit_output_failed;
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "app/replay.hpp"
 #include "app/round_setup_from_options.hpp"
 #include "app/round_shot_scene.hpp"
+#include "app/run.hpp"
 #include "app/setup_scene.hpp"
 #include "frontend/game_files.hpp"
 #include "originals/data_dir.hpp"
@@ -30,19 +31,6 @@
 namespace nivolt {
 
 namespace {
-
-// What the steps before the dispatch decided, handed to the mode that runs.
-struct Run {
-  const Options& options;
-  const Platform& platform;
-  ConsoleMode console;
-  UserEnvironment environment;
-  bool play_capable = false;  // the arguments are play-only, or --play was given
-  bool interactive = false;
-  bool clock_seeding = false;
-  bool panel_auto = false;
-  OriginalsLocation originals;
-};
 
 bool decide_clock_seeding(const Options& options, bool play_capable) {
   if (options.obj_clock || options.setup.random_start) return true;
@@ -57,15 +45,15 @@ int report_not_found(const Run& run, std::span<const std::filesystem::path> extr
 
 // Reads vantor.exe for the modes that need its bytes; the status to exit with on failure.
 std::expected<Bytes, int> read_executable(const Run& run) {
-  auto image = load_executable_image(run.originals.folder);
+  auto image = executable_image(run);
   if (image) return std::move(*image);
   const ImageLoadError& failure = image.error();
   if (failure.missing) {
     const std::filesystem::path looked_in[] = {run.originals.folder};
     return std::unexpected(report_not_found(run, looked_in));
   }
-  const std::string console_text = run.interactive ? fmt::format("{}: {}", path_text(failure.path), failure.error)
-                                                   : image_read_error_text(failure, run.originals.source);
+  const std::string console_text =
+      run.interactive ? image_error_text(failure) : image_read_error_text(failure, run.originals.source);
   report2(run.console, console_text,
           fmt::format("nivolt could not read vantor.exe from your copy of the game.\n\n{}\n{}\n\n"
                       "Run the nivolt installer again, or choose your game folder in it.",
@@ -80,18 +68,10 @@ std::expected<InputRuns, std::string> round_inputs(const Options& options, std::
   return no_input(options.frame);
 }
 
-InteractiveRun interactive_run(const Run& run) {
-  return InteractiveRun{.options = run.options,
-                        .originals_folder = run.originals.folder,
-                        .console = run.console,
-                        .clock_seeding = run.clock_seeding,
-                        .panel_auto = run.panel_auto};
-}
-
 int run_round_scene(const Run& run) {
   const Options& options = run.options;
   if (options.ds && !options.script && !options.from_ds && !run.play_capable) {
-    return run_round_shot_scene(options, run.originals.folder);
+    return run_round_shot_scene(options, executable_image(run), run.originals.folder);
   }
   auto image = read_executable(run);
   if (!image) return image.error();
@@ -103,20 +83,23 @@ int run_round_scene(const Run& run) {
   }
   if (run.play_capable) {
     if (const auto probed = run_cpu_probes(options, *image, setup)) return *probed;
-    return run_interactive_round(interactive_run(run), std::move(*image), setup, run.platform);
+    return run_interactive_round(run, std::move(*image), setup);
   }
   return run_headless_round(options, *image, setup, *inputs, run.originals.folder, run.console.verbose);
 }
 
 int run_selector_path(const Run& run) {
-  if (run.interactive) return run_interactive_play(interactive_run(run), run.platform);
-  return run_setup_scene(run.options, run.originals.folder, run.console);
+  if (run.interactive) return run_interactive_play(run);
+  return run_setup_scene(run.options, run.originals.folder, run.console, run.executable);
 }
 
-int verify_release(const Run& run, const ReleaseTable& table) {
+int verify_release(Run& run, const ReleaseTable& table) {
   if (run.console.verbose && !is_pinned(table)) print_release_not_pinned_notice();
-  const auto verified = verify_originals(run.originals.folder, table);
-  if (verified) return 0;
+  auto verified = verify_originals(run.originals.folder, table);
+  if (verified) {
+    run.executable = std::move(verified->executable);
+    return 0;
+  }
   report2(run.console, verified.error(),
           fmt::format("nivolt cannot start: its game files are not the Brimfrost 256-colour release.\n\n{}",
                       verified.error()));
@@ -126,9 +109,7 @@ int verify_release(const Run& run, const ReleaseTable& table) {
 int run_replay_mode(const Run& run) {
   auto image = read_executable(run);
   if (!image) return image.error();
-  return run_replay(*run.options.replay, *image,
-                    load_surround(run.originals.folder, development_originals_dir(built_in_source_dir())),
-                    run.console.verbose);
+  return run_replay(*run.options.replay, *image, load_surround(run.originals.folder), run.console.verbose);
 }
 
 int dispatch(const Run& run) {
@@ -161,7 +142,8 @@ int run_startup(std::span<const std::string> args, const Platform& platform) {
           .platform = platform,
           .console = {.verbose = verbose, .detached = console_may_be_released(verbose, play_only)},
           .environment = read_user_environment(),
-          .originals = {}};
+          .originals = {},
+          .executable = {}};
   run.play_capable = play_only || options.play;
   const std::optional<std::string> headless_option = first_headless_option(args);
   const bool intro_scene = options.scene == "intro";
@@ -189,7 +171,7 @@ int run_startup(std::span<const std::string> args, const Platform& platform) {
   if (!options.no_verify) {
     if (const int status = verify_release(run, table); status != 0) return status;
   }
-  run.panel_auto = options.panel_auto.value_or(false) && !options.go;
+  run.panel_auto = options.panel_auto.value_or(false) && !options.selector.go;
   return dispatch(run);
 }
 

@@ -1,6 +1,7 @@
 #include "app/trace_csv.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "cpu/attach.hpp"
@@ -16,7 +17,7 @@ void field(TextBuffer& row, WholeNumber auto value) {
   row.letter(',');
 }
 
-std::int64_t carried_code(std::uint16_t carried) { return carried == empty_hand ? -1 : carried; }
+std::int32_t carried_code(std::uint16_t carried) { return carried == empty_hand ? -1 : carried; }
 
 // The columns are filled in place, field by field: this runs every tick, and building a
 // fresh record to copy over costs more than the comparison it feeds.
@@ -35,22 +36,31 @@ void fill_vantor(VantorColumns& columns, const VantorState& vantor) {
   columns.anim = vantor.anim || vantor.raised;
 }
 
+void fill_report(ComputerColumns& columns, const ComputerReport& report) {
+  columns.reported = true;
+  columns.action = report.action;
+  columns.intents = report.intents;
+  columns.slot = report.slot;
+  columns.cell = report.cell;
+}
+
 // The computer player driving `vantor` as the trace shows it: its last decision, or before the
 // first one the state it was attached with (it has looked at no cell yet); none without one.
 void fill_computer(ComputerColumns& columns, const RoundState& state, std::size_t vantor) {
   columns.keys = state.computer_keys[vantor];
-  if (state.computer_reports[vantor]) {
-    columns.report = state.computer_reports[vantor];
+  if (const std::optional<ComputerReport>& report = state.computer_reports[vantor]) {
+    fill_report(columns, *report);
     return;
   }
   const CpuPlayer* cpu = state.computer_wanted[vantor] ? attached_cpu_player(state, vantor) : nullptr;
   if (!cpu) {
-    columns.report.reset();
+    fill_report(columns, ComputerReport{.action = 0, .intents = {}, .slot = 0, .cell = 0});
+    columns.reported = false;
     return;
   }
   ComputerReport attached{.action = cpu->action, .slot = cpu->slot, .cell = 0};
   std::ranges::copy(cpu->intents, attached.intents.begin());
-  columns.report = attached;
+  fill_report(columns, attached);
 }
 
 void fill_tail(RowTail& tail, const RoundState& state) {
@@ -59,6 +69,21 @@ void fill_tail(RowTail& tail, const RoundState& state) {
     fill_computer(tail.computers[k], state, k);
   }
   tail.mask = state.mask;
+}
+
+// Word by word, without an early exit: a few vector steps where a library compare is a call.
+bool same_tail(const RowTail& a, const RowTail& b) {
+  const auto* left = reinterpret_cast<const unsigned char*>(&a);
+  const auto* right = reinterpret_cast<const unsigned char*>(&b);
+  std::uint32_t differ = 0;
+  for (std::size_t at = 0; at < sizeof(RowTail); at += 4) {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::memcpy(&x, left + at, 4);
+    std::memcpy(&y, right + at, 4);
+    differ |= x ^ y;
+  }
+  return differ == 0;
 }
 
 void put_position(TextBuffer& row, const VantorColumns& vantor) {
@@ -83,18 +108,17 @@ void put_keys(TextBuffer& row, const VantorKeys& keys) {
 
 // action, intents, slot, keys, cell.
 void put_computer(TextBuffer& row, const ComputerColumns& computer) {
-  const std::optional<ComputerReport>& report = computer.report;
-  if (!report) {
-    row.text("99,,0,,0x00");
+  if (!computer.reported) {
+    row.literal("99,,0,,0x00");
     return;
   }
-  field(row, report->action);
-  for (const std::int32_t intent : report->intents) row.letter(static_cast<char>('0' + std::clamp(intent, 0, 9)));
+  field(row, computer.action);
+  for (const std::int32_t intent : computer.intents) row.letter(static_cast<char>('0' + std::clamp(intent, 0, 9)));
   row.letter(',');
-  field(row, report->slot);
+  field(row, computer.slot);
   put_keys(row, computer.keys);
   row.letter(',');
-  row.hex(report->cell, 2);
+  row.hex(computer.cell, 2);
 }
 
 void put_tail(TextBuffer& row, const RowTail& tail) {
@@ -127,7 +151,7 @@ void append_trace_row(TraceRows& rows, const RoundState& state, std::uint64_t ti
   row.number(state.game_frame);
   row.text(frame_done ? ",1," : ",0,");
   fill_tail(rows.latest, state);
-  if (rows.shown != rows.latest) {
+  if (!rows.shown || !same_tail(*rows.shown, rows.latest)) {
     rows.shown_text.clear();
     TextBuffer text(rows.shown_text);
     put_tail(text, rows.latest);

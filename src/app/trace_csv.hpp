@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/computer_hook.hpp"
 #include "engine/keys.hpp"
@@ -21,37 +22,42 @@ inline constexpr std::string_view trace_csv_header =
     "p2_anim,cpu_action,cpu_intents,cpu_slot,cpu_keys,cpu_cell,cpu1_action,cpu1_intents,cpu1_slot,cpu1_keys,"
     "cpu1_cell\n";
 
-// What a row shows of one vantor.
+// What a row shows of one vantor. The records below hold no padding, so two of them are equal
+// exactly when their bytes are: the comparison every tick is one block compare.
 struct VantorColumns {
-  std::uint16_t screen = 0;
   std::int32_t x = 0;  // in units
   std::int32_t y = 0;
   std::int32_t map_x = 0;
+  std::int32_t carried = -1;
+  std::uint16_t screen = 0;
   std::uint16_t dir = 0;
   std::uint16_t walk_frame = 0;
   std::int16_t walk_step = 0;
-  bool blank = false;
-  std::int64_t carried = -1;
   std::uint16_t kit = 0;
   std::uint16_t frozen = 0;
+  bool blank = false;
   bool anim = false;
-  bool operator==(const VantorColumns&) const = default;
+  std::uint16_t unused = 0;
 };
 
-// What a row shows of the computer player driving one vantor; no report without one.
+// What a row shows of the computer player driving one vantor: its report, or no player at all.
 struct ComputerColumns {
-  std::optional<ComputerReport> report;
+  std::array<std::int32_t, 6> intents{};
+  std::uint16_t action = 0;
+  std::uint16_t slot = 0;
   VantorKeys keys{};
-  bool operator==(const ComputerColumns&) const = default;
+  std::uint8_t cell = 0;
+  bool reported = false;
 };
 
 // Everything a row shows after its tick, frame and frame_done columns.
 struct RowTail {
   std::array<VantorColumns, 2> vantors{};
-  std::uint16_t mask = 0;
   std::array<ComputerColumns, 2> computers{};
-  bool operator==(const RowTail&) const = default;
+  std::uint16_t mask = 0;
+  std::uint16_t unused = 0;
 };
+static_assert(std::has_unique_object_representations_v<RowTail> && sizeof(RowTail) % 4 == 0);
 
 // The rows of a run, one tick after another. Most ticks change nothing a row shows past its
 // first three columns, so the text of that part is kept and used again while it stays the same.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/items.hpp"
@@ -37,16 +38,19 @@ const char* seq_name(HatchSeq seq) {
 std::int32_t hand_value(std::uint16_t carried) { return carried == empty_hand ? -1 : carried; }
 
 // `before` (the key with its punctuation), then the value.
-void put(TextBuffer& out, std::string_view before, WholeNumber auto value) {
-  out.text(before);
+template <std::size_t N>
+void put(TextBuffer& out, const char (&before)[N], WholeNumber auto value) {
+  out.literal(before);
   out.number(value);
 }
-void put(TextBuffer& out, std::string_view before, bool value) {
-  out.text(before);
+template <std::size_t N>
+void put(TextBuffer& out, const char (&before)[N], bool value) {
+  out.literal(before);
   out.boolean(value);
 }
-void put_name(TextBuffer& out, std::string_view before, std::string_view name) {
-  out.text(before);
+template <std::size_t N>
+void put_name(TextBuffer& out, const char (&before)[N], std::string_view name) {
+  out.literal(before);
   out.text(name);
   out.letter('"');
 }
@@ -68,13 +72,14 @@ void write_hatch(TextBuffer& out, const HatchRecord& hatch) {
 
 bool is_hazard(std::uint8_t code) { return code == ice_patch || code == hole || code == icicle; }
 
-// Whether any of the bytes is a hazard, looked at all together (no early exit, no bool
-// accumulator) so the compiler does it in a few vector steps: most rows hold none.
+// Whether any of the bytes is a hazard. The library's byte search looks at many bytes a step,
+// and most blocks hold none, so three searches cost less than one pass that tests every byte.
 bool holds_hazard(ByteView codes) {
-  unsigned any = 0;
-  for (const std::uint8_t code : codes)
-    any |= unsigned{code == ice_patch} | unsigned{code == hole} | unsigned{code == icicle};
-  return any != 0;
+  if (codes.empty()) return false;
+  for (const std::uint8_t code : {ice_patch, hole, icicle}) {
+    if (std::memchr(codes.data(), code, codes.size()) != nullptr) return true;
+  }
+  return false;
 }
 
 // Plain ice patches, holes and icicles: a hidden bit or a trap mark keeps a byte out.
@@ -85,6 +90,8 @@ void write_hazards(TextBuffer& out, ByteView live) {
   // what the original's memory held there.
   for (std::size_t k = 0; k < ds::object_bands.count; ++k) {
     const std::size_t first_row = k == ds::object_bands.count - 1u ? 1 : 0;
+    const std::size_t listed = ds::object_bands.entry(k) + band_row_entries * first_row;
+    if (!holds_hazard(slice(live, listed, band_row_entries * (band_rows - first_row)))) continue;
     for (std::size_t row = first_row; row < band_rows; ++row) {
       // A row cut short by the segment's end lists only the entries inside it.
       const ByteView codes = slice(live, ds::object_bands.entry(k) + band_row_entries * row, band_row_entries);
@@ -193,22 +200,22 @@ void append_state_line(std::string& line, const RoundState& state, bool surround
   put(out, ",\"mask\":", state.mask);
   put(out, ",\"carried\":[", hand_value(state.vantors[0].carried));
   put(out, ",", hand_value(state.vantors[1].carried));
-  out.text("],\"item_counts\":[");
-  for (std::size_t k = 0; k < state.item_counts.size(); ++k) put(out, k == 0 ? "" : ", ", state.item_counts[k]);
-  out.text("],\"hatch\":");
+  put(out, "],\"item_counts\":[", state.item_counts[0]);
+  for (std::size_t k = 1; k < state.item_counts.size(); ++k) put(out, ", ", state.item_counts[k]);
+  out.literal("],\"hatch\":");
   write_hatch(out, state.hatch);
   put(out, ",\"fires\":", state.fires);
   put(out, ",\"rocket\":", state.rocket);
   put(out, ",\"rocket_asc\":", state.rocket_ascent);
   put_name(out, ",\"end\":\"", end_reason_name(state.end_reason));
   put(out, ",\"difficulty\":", state.difficulty + 1);
-  out.text(",\"hazards\":");
+  out.literal(",\"hazards\":");
   write_hazards(out, state.objects);
-  out.text(",\"vantors\":[");
+  out.literal(",\"vantors\":[");
   write_vantor(out, state, 0);
   out.letter(',');
   write_vantor(out, state, 1);
-  out.text("]}\n");
+  out.literal("]}\n");
 }
 
 std::string state_line(const RoundState& state, bool surround) {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "originals/executable_image.hpp"
 #include "originals/find_release_file.hpp"
 #include "render/surround.hpp"
 #include "util/files.hpp"
@@ -15,10 +16,9 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::string_view executable_name = "vantor.exe";
 constexpr std::string_view trap_name = "TRAP.PIC";
 
-std::optional<Bytes> surround_from_file(const std::filesystem::path& path) {
+std::optional<Surround> surround_from_file(const std::filesystem::path& path) {
   const auto bytes = read_file(path);
   if (!bytes) return std::nullopt;
   return surround_from_picture(*bytes);
@@ -28,18 +28,22 @@ std::optional<Bytes> surround_from_file(const std::filesystem::path& path) {
 
 std::expected<SelectorFiles, std::string> load_selector_files(const std::filesystem::path& folder,
                                                               std::optional<Bytes> executable) {
-  const auto executable_path =
-      executable ? std::optional<std::filesystem::path>() : find_release_file(folder, executable_name);
+  bool executable_missing = false;
+  if (!executable) {
+    auto loaded = load_executable_image(folder);
+    if (loaded) {
+      executable = std::move(*loaded);
+    } else {
+      executable_missing = loaded.error().missing;
+    }
+  }
   const auto trap_path = find_release_file(folder, trap_name);
   std::vector<std::string_view> missing;
-  if (!executable && !executable_path) missing.push_back(executable_name);
+  if (executable_missing) missing.push_back(executable_name);
   if (!trap_path) missing.push_back(trap_name);
   if (!missing.empty())
     return std::unexpected(fmt::format("{} not in {}", fmt::join(missing, " and "), path_text(folder)));
 
-  if (!executable) {
-    if (auto read = read_file(*executable_path)) executable = std::move(*read);
-  }
   const auto trap_pic = read_file(*trap_path);
   std::optional<SelectorInputs> inputs;
   if (executable && trap_pic) inputs = selector_inputs_from(*executable, *trap_pic);
@@ -48,14 +52,15 @@ std::expected<SelectorFiles, std::string> load_selector_files(const std::filesys
   return SelectorFiles{std::move(*executable), std::move(*inputs)};
 }
 
-std::expected<SelectorInputs, std::string> load_selector_inputs(const std::filesystem::path& folder) {
-  auto files = load_selector_files(folder);
+std::expected<SelectorInputs, std::string> load_selector_inputs(const std::filesystem::path& folder,
+                                                                std::optional<Bytes> executable) {
+  auto files = load_selector_files(folder, std::move(executable));
   if (!files) return std::unexpected(std::move(files.error()));
   return std::move(files->inputs);
 }
 
-std::optional<Bytes> load_surround(const std::optional<std::filesystem::path>& originals_folder,
-                                   const std::filesystem::path& source_dir) {
+std::optional<Surround> load_surround(const std::optional<std::filesystem::path>& originals_folder,
+                                      const std::filesystem::path& source_dir) {
   const std::filesystem::path development_folder = development_originals_dir(source_dir);
   const std::filesystem::path first = originals_folder.value_or(development_folder);
   if (auto surround = surround_from_file(first / play_screen_file_name)) return surround;

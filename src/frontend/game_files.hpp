@@ -8,6 +8,7 @@
 
 #include "originals/data_dir.hpp"
 #include "render/selector_inputs.hpp"
+#include "render/surround.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
@@ -26,12 +27,13 @@ struct SelectorFiles {
 // but one cannot be read or is too short.
 std::expected<SelectorFiles, std::string> load_selector_files(const std::filesystem::path& folder,
                                                               std::optional<Bytes> executable = std::nullopt);
-std::expected<SelectorInputs, std::string> load_selector_inputs(const std::filesystem::path& folder);
+std::expected<SelectorInputs, std::string> load_selector_inputs(const std::filesystem::path& folder,
+                                                                std::optional<Bytes> executable = std::nullopt);
 
 // TRAP.PIC from the originals folder this run resolved (or, with none, from the development
 // checkout beside `source_dir`), falling back once to the development checkout when the first
 // is unusable. Every round and round picture gets its play screen from here.
-std::optional<Bytes> load_surround(const std::optional<std::filesystem::path>& originals_folder,
-                                   const std::filesystem::path& source_dir = built_in_source_dir());
+std::optional<Surround> load_surround(const std::optional<std::filesystem::path>& originals_folder,
+                                      const std::filesystem::path& source_dir = built_in_source_dir());
 
 }  // namespace nivolt

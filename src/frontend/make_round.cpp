@@ -8,7 +8,7 @@
 namespace nivolt {
 
 std::expected<Round, std::string> make_round(ByteView executable, const RoundSetup& setup,
-                                             std::optional<Bytes> surround, bool verbose) {
+                                             std::optional<Surround> surround, bool verbose) {
   auto state = set_up_round(executable, setup, verbose);
   if (!state) return std::unexpected(std::move(state.error()));
   attach_computer_players(*state);

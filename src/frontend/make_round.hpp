@@ -9,19 +9,20 @@
 
 #include "engine/round_setup.hpp"
 #include "engine/round_state.hpp"
+#include "render/surround.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
 
 struct Round {
   RoundState state;
-  // 320 x 200 colour indexes drawn around the views; black without one.
-  std::optional<Bytes> surround;
+  // The play screen drawn around the views; black without one.
+  std::optional<Surround> surround;
 };
 
 // The round from its own copy of vantor.exe. With `verbose`, a failed random start is
 // noted on standard output.
 std::expected<Round, std::string> make_round(ByteView executable, const RoundSetup& setup,
-                                             std::optional<Bytes> surround, bool verbose);
+                                             std::optional<Surround> surround, bool verbose);
 
 }  // namespace nivolt

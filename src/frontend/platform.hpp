@@ -19,6 +19,7 @@ struct WindowLook {
   int scale = 3;  // clamped to 1..8 when the window opens
   bool fullscreen = false;
   PixelAspect aspect = PixelAspect::square;
+  bool operator==(const WindowLook&) const = default;
 };
 
 struct Platform {

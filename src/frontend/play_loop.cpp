@@ -39,7 +39,7 @@ void silence(Loop& loop) {
 }
 
 void open_sound(Loop& loop, const OpenSpeaker& open_speaker) {
-  if (!loop.settings.sound_on) {
+  if (!loop.settings.preferences.sound) {
     loop.narrator.say("nivolt: sound off (--no-sound)\n");
     return;
   }
@@ -122,7 +122,7 @@ PlayResult round_tick(Loop& loop, const InputSnapshot& input) {
                             .shot_pending = loop.shot_pending,
                             .shot_count = loop.shot_count,
                             .shot_folder = loop.settings.shot_folder,
-                            .shot_format = loop.settings.shot_format,
+                            .shot_format = loop.settings.preferences.screenshot_format,
                             .panel_auto = loop.settings.panel_auto};
   const auto progress = advance_round_scene(*loop.round, input, outputs);
   if (!progress) return std::unexpected(progress.error());
@@ -249,7 +249,7 @@ std::expected<void, std::string> run_play(Window& window, const OpenSpeaker& ope
             .settings = settings,
             .narrator = {settings.verbose, settings.print},
             .current_setup = settings.base_setup,
-            .marker = settings.marker};
+            .marker = settings.preferences.marker};
   if (auto begun = begin(loop, open_speaker); !begun) return begun;
   for (;;) {
     const InputSnapshot input = window.poll();

@@ -11,12 +11,13 @@
 
 #include "engine/round_setup.hpp"
 #include "engine/speaker_trace.hpp"
+#include "frontend/play_preferences.hpp"
 #include "frontend/recording.hpp"
 #include "frontend/selector_state.hpp"
 #include "frontend/speaker.hpp"
 #include "frontend/window.hpp"
 #include "render/frame.hpp"
-#include "render/picture_file.hpp"
+#include "render/surround.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
@@ -31,13 +32,12 @@ using GoSetup = std::function<RoundSetup(const RoundSetup& base_setup, const Sel
 struct PlaySettings {
   RoundSetup base_setup;  // never changed by the loop
   Bytes exe_image;        // vantor.exe; every round gets its own copy
-  bool marker = false;    // vantor markers; F1 toggles them
-  bool go = false;        // start in a round made from base_setup, skipping the selector
-  bool sound_on = true;
+  PlayPreferences preferences;
+  bool go = false;          // start in a round made from base_setup, skipping the selector
   bool panel_auto = false;  // the idle selector starts the attract demo
   std::optional<DemoStream> demo;
-  SpeakerTrace* trace = nullptr;  // --sound-dump, or none
-  std::optional<Bytes> surround;  // the play screen around the views
+  SpeakerTrace* trace = nullptr;     // --sound-dump, or none
+  std::optional<Surround> surround;  // the play screen around the views
   bool verbose = false;
   DrawSelector draw_selector;
   GoSetup go_setup;                             // setup_for_go when empty
@@ -46,7 +46,6 @@ struct PlaySettings {
   // Every round played (not the attract demo) is handed here when it ends: by its own
   // end, Escape, R or the window closing. None: nothing is recorded.
   KeepRecording keep_recording;
-  PictureFormat shot_format = PictureFormat::bmp;
 };
 
 // The run's set-up with the selector's island, launch site and difficulty, both vantors

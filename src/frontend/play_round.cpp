@@ -119,7 +119,7 @@ PresentResult draw_round(const Round& round, RoundSceneOutputs& outputs) {
 }  // namespace
 
 std::expected<RoundSceneHandle, std::string> create_round_scene(ByteView exe_image, const RoundSetup& setup,
-                                                                const std::optional<Bytes>& surround,
+                                                                const std::optional<Surround>& surround,
                                                                 const std::optional<HeldKeys>& held, bool verbose) {
   auto made = make_round(exe_image, setup, surround, verbose);
   if (!made) return std::unexpected(std::move(made.error()));

@@ -16,6 +16,7 @@
 #include "frontend/speaker.hpp"
 #include "frontend/window.hpp"
 #include "render/picture_file.hpp"
+#include "render/surround.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
@@ -30,7 +31,7 @@ using RoundSceneHandle = std::unique_ptr<RoundScene, RoundSceneDelete>;
 // and attaches the computer players it asks for. Keys held now (when given) count as
 // already down in the new round.
 std::expected<RoundSceneHandle, std::string> create_round_scene(ByteView exe_image, const RoundSetup& setup,
-                                                                const std::optional<Bytes>& surround,
+                                                                const std::optional<Surround>& surround,
                                                                 const std::optional<HeldKeys>& held, bool verbose);
 
 // What a round tick touches outside the round.

@@ -37,6 +37,7 @@ struct SelectorStart {
   std::uint64_t difficulty = 0;
   std::uint64_t cursor = 0;
   bool go = false;  // start with GO! already pressed
+  bool operator==(const SelectorStart&) const = default;
 };
 
 SelectorState initial_selector_state(const SelectorStart& start);

@@ -1,5 +1,8 @@
 #include "originals/executable_image.hpp"
 
+#include <cerrno>
+#include <system_error>
+
 #include <fmt/format.h>
 
 #include "originals/find_release_file.hpp"
@@ -17,18 +20,33 @@ std::string system_error_part(const std::filesystem::path& path, const std::stri
   return message;
 }
 
+// No regular file under either name: a read of the plain name would have failed for this reason.
+std::string missing_reason(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error) return error.message();
+  return std::generic_category().message(std::filesystem::is_directory(status) ? EISDIR : ENOENT);
+}
+
 }  // namespace
 
 std::expected<Bytes, ImageLoadError> load_executable_image(const std::filesystem::path& originals_folder) {
   const auto found = find_release_file(originals_folder, executable_name);
-  if (!found) return std::unexpected(ImageLoadError{true, originals_folder / executable_name, {}});
+  if (!found) {
+    const std::filesystem::path plain = originals_folder / executable_name;
+    return std::unexpected(ImageLoadError{true, plain, missing_reason(plain)});
+  }
   auto bytes = read_file(*found);
   if (!bytes) return std::unexpected(ImageLoadError{false, *found, system_error_part(*found, bytes.error())});
   return std::move(*bytes);
 }
 
+std::string image_error_text(const ImageLoadError& failure) {
+  return fmt::format("{}: {}", path_text(failure.path), failure.error);
+}
+
 std::string image_read_error_text(const ImageLoadError& failure, std::string_view source) {
-  return fmt::format("{}: {}  (data: {})", path_text(failure.path), failure.error, source);
+  return fmt::format("{}  (data: {})", image_error_text(failure), source);
 }
 
 }  // namespace nivolt

@@ -17,11 +17,14 @@ struct ImageLoadError {
   // game as not found, naming the originals folder among the places looked in.
   bool missing = false;
   std::filesystem::path path;  // the path tried (or the one that failed to read)
-  std::string error;           // the operating system's description; empty when missing
+  std::string error;           // the operating system's description of why it gave no bytes
 };
 
 // Reads vantor.exe (or VANTOR.EXE, as the verifier accepts) from the originals folder.
 std::expected<Bytes, ImageLoadError> load_executable_image(const std::filesystem::path& originals_folder);
+
+// "{path}: {error}", as a failed read of any file is worded.
+std::string image_error_text(const ImageLoadError& failure);
 
 // "{path}: {error}  (data: {source})", the headless modes' wording of an unreadable image.
 std::string image_read_error_text(const ImageLoadError& failure, std::string_view source);

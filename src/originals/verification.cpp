@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "originals/executable_image.hpp"
 #include "originals/find_release_file.hpp"
 #include "util/files.hpp"
 #include "util/sha256.hpp"
@@ -23,12 +24,13 @@ std::string missing_message(const std::filesystem::path& folder, const ReleaseFi
                      file.size, again_hint());
 }
 
-std::expected<void, std::string> check_file(const std::filesystem::path& folder, const ReleaseFile& file) {
+// The file's bytes when it passes.
+std::expected<Bytes, std::string> check_file(const std::filesystem::path& folder, const ReleaseFile& file) {
   const auto found = find_release_file(folder, file.name);
   if (!found) return std::unexpected(missing_message(folder, file));
-  const auto bytes = read_file(*found);
+  auto bytes = read_file(*found);
   if (!bytes) return std::unexpected(fmt::format("{}.{}", bytes.error(), again_hint()));
-  if (!is_pinned(file)) return {};
+  if (!is_pinned(file)) return bytes;
 
   const std::string digest = sha256_hex(*bytes);
   if (bytes->size() != file.size) {
@@ -41,16 +43,20 @@ std::expected<void, std::string> check_file(const std::filesystem::path& folder,
         "{}: {} is not the supported release of Brimfrost (size {}, expected {}; sha256 {}, expected {}).{}",
         path_text(folder), file.name, bytes->size(), file.size, digest, file.sha256, again_hint()));
   }
-  return {};
+  return bytes;
 }
 
 }  // namespace
 
-std::expected<void, std::string> verify_originals(const std::filesystem::path& folder, const ReleaseTable& table) {
+std::expected<VerifiedRelease, std::string> verify_originals(const std::filesystem::path& folder,
+                                                             const ReleaseTable& table) {
+  VerifiedRelease verified;
   for (const ReleaseFile& file : table) {
-    if (auto checked = check_file(folder, file); !checked) return checked;
+    auto checked = check_file(folder, file);
+    if (!checked) return std::unexpected(std::move(checked.error()));
+    if (file.name == executable_name) verified.executable = std::move(*checked);
   }
-  return {};
+  return verified;
 }
 
 }  // namespace nivolt

@@ -14,6 +14,20 @@ bool header_accepted(int height, int width, SpriteRead rule) {
   return rule == SpriteRead::loose || height <= max_strict_height;
 }
 
+// The sprite's byte columns k (left to right as stored) that land on the strip, first to end.
+struct SpriteColumns {
+  std::int64_t first = 0;
+  std::int64_t end = 0;
+};
+
+SpriteColumns columns_on_strip(int x, int width, bool mirror) {
+  constexpr auto strip_end = static_cast<std::int64_t>(strip_row_bytes);
+  // Mirrored, column k lands at x + width - 1 - k.
+  const std::int64_t left = mirror ? std::int64_t{x} + width - strip_end : -std::int64_t{x};
+  const std::int64_t right = mirror ? std::int64_t{x} + width : strip_end - x;
+  return {std::max<std::int64_t>(left, 0), std::min<std::int64_t>(right, width)};
+}
+
 }  // namespace
 
 std::optional<Sprite> read_sprite(ByteView segment, std::size_t offset, SpriteRead rule) {
@@ -36,15 +50,16 @@ void masked_blit(Strip& strip, const Sprite& sprite, int x, int y, bool mirror, 
   const std::int64_t skip = std::max<std::int64_t>(0, -top);
   const std::int64_t first = std::max<std::int64_t>(top, 0);
   const std::int64_t rows = sprite.height - c - skip;
+  const SpriteColumns on_strip = columns_on_strip(x, sprite.width, mirror);
   for (std::int64_t n = 0; n < rows; ++n) {
     const std::int64_t row = first + n;
     if (row >= static_cast<std::int64_t>(strip_rows)) break;
     const std::size_t source_row = static_cast<std::size_t>(skip + n) * sprite.width;
-    for (int k = 0; k < sprite.width; ++k) {
+    for (std::int64_t k = on_strip.first; k < on_strip.end; ++k) {
       const std::int64_t column = mirror ? std::int64_t{x} + sprite.width - 1 - k : std::int64_t{x} + k;
-      if (column < 0 || column >= static_cast<std::int64_t>(strip_row_bytes)) continue;
-      std::uint8_t mask = sprite.mask[source_row + k];
-      std::uint8_t image = sprite.image[source_row + k];
+      const std::size_t at = source_row + static_cast<std::size_t>(k);
+      std::uint8_t mask = sprite.mask[at];
+      std::uint8_t image = sprite.image[at];
       if (mirror) {
         mask = reverse_pixels(mask);
         image = reverse_pixels(image);

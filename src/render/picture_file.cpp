@@ -42,8 +42,8 @@ std::string next_screenshot_name(std::uint32_t& counter, PictureFormat format) {
   return name;
 }
 
-std::filesystem::path trace_frame_path(const std::filesystem::path& folder, std::uint64_t tick, PictureFormat format) {
-  return folder / fmt::format("frame_{:05}{}", tick, picture_extension(format));
+std::string trace_frame_name(std::uint64_t tick, PictureFormat format) {
+  return fmt::format("frame_{:05}{}", tick, picture_extension(format));
 }
 
 }  // namespace nivolt

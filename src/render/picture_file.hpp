@@ -35,7 +35,7 @@ std::expected<void, std::string> write_picture(const std::filesystem::path& path
 // goes up by one.
 std::string next_screenshot_name(std::uint32_t& counter, PictureFormat format);
 
-// "frame_{:05}" and the format's extension inside the folder, numbered with the round runner's tick.
-std::filesystem::path trace_frame_path(const std::filesystem::path& folder, std::uint64_t tick, PictureFormat format);
+// "frame_{:05}" and the format's extension, numbered with the round runner's tick.
+std::string trace_frame_name(std::uint64_t tick, PictureFormat format);
 
 }  // namespace nivolt

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "render/surround.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt {
@@ -19,8 +20,8 @@ struct RoundShotRequest {
   bool objects = true;
   bool vantors = true;
   bool check = false;
-  int views = 1;                  // 2 adds the second player's view
-  std::optional<Bytes> surround;  // the play screen behind the shot's views; black without one
+  int views = 1;                     // 2 adds the second player's view
+  std::optional<Surround> surround;  // the play screen behind the shot's views; black without one
 };
 
 // Draws from vantor.exe and a dump of at least 65,536 bytes. Lines for standard output, or the

@@ -1,6 +1,6 @@
 #pragma once
 // The play screen around the two views, built from the play-screen picture: the picture
-// decoded to colour indexes with both view windows cleared to colour 1.
+// decoded with both view windows cleared to colour 1.
 
 #include <optional>
 
@@ -9,10 +9,16 @@
 
 namespace nivolt {
 
-// 320 x 200 colour indexes, top row first; absent when the picture is too short.
-std::optional<Bytes> surround_from_picture(ByteView picture);
+// Kept packed, the form round frames are composed in, so a frame starts from a plain copy.
+struct Surround {
+  PackedFrame packed;
+  bool operator==(const Surround&) const = default;
+};
 
-// A screen holding the surround; black without one (or with one of the wrong size).
-Frame surround_frame(const std::optional<Bytes>& surround);
+// Absent when the picture is too short.
+std::optional<Surround> surround_from_picture(ByteView picture);
+
+// A screen holding the surround; black without one.
+Frame surround_frame(const std::optional<Surround>& surround);
 
 }  // namespace nivolt

@@ -50,10 +50,12 @@ std::filesystem::path destination_of(const std::filesystem::path& path, std::fil
 // Creates a file no other process uses beside `destination`; its descriptor, or -1 with errno set.
 int create_temporary(const std::filesystem::path& destination, int mode, std::filesystem::path& temporary) {
   static std::atomic<unsigned> counter = 0;
+  // Asked once: the name only needs to be unlikely to be taken, and O_EXCL settles the rest.
+  static const int process = ::getpid();
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = destination;
     temporary.replace_filename(
-        utf8_path(fmt::format(".{}.{}-{}.tmp", path_text(destination.filename()), ::getpid(), counter++)));
+        utf8_path(fmt::format(".{}.{}-{}.tmp", path_text(destination.filename()), process, counter++)));
     const int fd = open_native(temporary, O_WRONLY | O_CREAT | O_EXCL, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -61,11 +63,28 @@ int create_temporary(const std::filesystem::path& destination, int mode, std::fi
   return -1;
 }
 
+// Opens the file's temporary beside its destination; false with errno set.
+bool open_temporary(OutputFile& file, int mode) {
+  file.fd = create_temporary(file.destination, mode, file.temporary);
+  if (file.fd < 0) file.temporary.clear();
+  return file.fd >= 0;
+}
+
 // Closes the descriptor, keeping the first failure.
 void close_file(OutputFile& file) {
   if (file.fd < 0) return;
   if (::close(file.fd) != 0 && file.error == 0) file.error = errno;
   file.fd = -1;
+}
+
+// A name as a comparison of names in a folder sees it; folding the case of ASCII letters keeps a
+// name that differs from a listed one only in case from counting as free where the file system
+// ignores case.
+std::string folded_name(std::string name) {
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
 }
 
 void remove_temporary(OutputFile& file) {
@@ -110,16 +129,14 @@ std::expected<OutputFile, std::string> open_output_file(const std::filesystem::p
   std::filesystem::file_status status;
   std::error_code error;
   file.destination = destination_of(path, status, error);
-  const std::filesystem::path& destination = file.destination;
   const bool exists = !error && std::filesystem::exists(status);
   if (exists && !std::filesystem::is_regular_file(status)) {
-    file.fd = open_native(destination, O_WRONLY | O_TRUNC);
-  } else {
-    const int mode = exists ? static_cast<int>(status.permissions() & std::filesystem::perms::mask) : 0644;
-    file.fd = create_temporary(destination, mode, file.temporary);
-    if (file.fd < 0) file.temporary.clear();
+    file.fd = open_native(file.destination, O_WRONLY | O_TRUNC);
+    if (file.fd < 0) return std::unexpected(path_error(path, errno));
+    return file;
   }
-  if (file.fd < 0) return std::unexpected(path_error(path, errno));
+  const int mode = exists ? static_cast<int>(status.permissions() & std::filesystem::perms::mask) : 0644;
+  if (!open_temporary(file, mode)) return std::unexpected(path_error(path, errno));
   return file;
 }
 
@@ -199,6 +216,31 @@ std::expected<void, std::string> write_file(const std::filesystem::path& path, s
 
 std::expected<void, std::string> write_file_durably(const std::filesystem::path& path, ByteView bytes) {
   return write_whole(path, bytes, true);
+}
+
+std::expected<SeriesFolder, std::string> open_series_folder(const std::filesystem::path& folder) {
+  if (auto made = create_folders(folder); !made) return std::unexpected(std::move(made.error()));
+  SeriesFolder series;
+  series.path = folder;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(native_path(folder), error), end; !error && entry != end;
+       entry.increment(error)) {
+    series.present.insert(folded_name(path_text(entry->path().filename())));
+  }
+  series.listed = !error;
+  return series;
+}
+
+std::expected<void, std::string> write_series_file(const SeriesFolder& series, std::string_view name,
+                                                   ByteView bytes) {
+  const std::filesystem::path path = series.path / utf8_path(name);
+  if (!series.listed || series.present.contains(folded_name(std::string(name)))) return write_file(path, bytes);
+  OutputFile file;
+  file.target = path;
+  file.destination = path;
+  if (!open_temporary(file, 0644)) return std::unexpected(path_error(path, errno));
+  write_output_file(file, bytes);
+  return commit_output_file(file);
 }
 
 std::expected<void, std::string> create_folders(const std::filesystem::path& folder) {

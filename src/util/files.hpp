@@ -11,6 +11,8 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "util/bytes.hpp"
 
@@ -64,6 +66,22 @@ std::expected<void, std::string> check_writable(const std::filesystem::path& pat
 
 // Creates the folder and any missing parents; an existing folder is fine.
 std::expected<void, std::string> create_folders(const std::filesystem::path& folder);
+
+// A folder that a long series of files goes into, one after another (a picture for every tick).
+// It is listed once when opened: a name that was not in it then is written without first looking at
+// what lies under it, which spares a system call per file. A name that was there, or any name when
+// the folder could not be listed, is written as write_file writes it.
+struct SeriesFolder {
+  std::filesystem::path path;
+  std::unordered_set<std::string> present;  // the names listed, ASCII letters in lower case
+  bool listed = false;
+};
+
+// Creates the folder when it is missing (errors as create_folders) and lists it.
+std::expected<SeriesFolder, std::string> open_series_folder(const std::filesystem::path& folder);
+
+// Writes the file whole under the name in the folder, replacing any existing file; errors as write_file.
+std::expected<void, std::string> write_series_file(const SeriesFolder& series, std::string_view name, ByteView bytes);
 
 // "{path}: {error}" for the current errno.
 std::string path_error(const std::filesystem::path& path, int error_number);

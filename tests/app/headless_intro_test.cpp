@@ -33,8 +33,8 @@ struct HeadlessIntro {
     Options o;
     o.scene = "intro-frostal";
     o.frame = frame;
-    o.shot = shot.string();
-    o.state = state.string();
+    o.outputs.shot = shot;
+    o.outputs.state = state;
     return o;
   }
   std::string state_line() const {
@@ -112,7 +112,7 @@ TEST(HeadlessIntro, AnOutputThatCannotBeWrittenExitsFour) {
   const fs::path nowhere = run.dir.path() / "missing" / "out";
   for (const bool shot : {true, false}) {
     Options options = run.options(3);
-    (shot ? options.shot : options.state) = nowhere.string();
+    (shot ? options.outputs.shot : options.outputs.state) = nowhere;
     testing::internal::CaptureStderr();
     EXPECT_EQ(run_headless_intro(options, run.game, {}), 4);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), nowhere.string() + ": No such file or directory\n");

@@ -86,7 +86,7 @@ TEST_F(HeadlessRoundTest, DemoWithoutFramesOrFileEndsWithStatusFour) {
 TEST_F(HeadlessRoundTest, SoundDumpIsOpenedFirst) {
   ASSERT_TRUE(write_file(out.path() / "plain", std::string_view("x")));
   options.sound_dump = path("plain") + "/sound.csv";
-  options.trace = path("t.csv");
+  options.outputs.trace = path("t.csv");
   Printed printed = run(no_input(30));
   EXPECT_EQ(printed.status, 2);
   EXPECT_EQ(printed.out, "");
@@ -103,25 +103,24 @@ TEST_F(HeadlessRoundTest, SoundDumpIsOpenedFirst) {
 
 TEST_F(HeadlessRoundTest, AFailedWriteIsTheOnlyThingPrinted) {
   ASSERT_TRUE(write_file(out.path() / "plain", std::string_view("x")));
-  options.layout = true;
-  options.state = path("plain") + "/state.json";
+  options.outputs.layout = true;
+  options.outputs.state = path("plain") + "/state.json";
   const Printed printed = run(no_input(30));
   EXPECT_EQ(printed.status, 6);
   EXPECT_EQ(printed.out, "");
-  EXPECT_EQ(printed.err, *options.state + ": Not a directory\n");
+  EXPECT_EQ(printed.err, options.outputs.state->string() + ": Not a directory\n");
 }
 
 TEST_F(HeadlessRoundTest, AFileIntoAMissingFolderFailsWithStatus6) {
   const std::string file = path("missing") + "/out";
   const std::vector<std::pair<const char*, void (*)(Options&, const std::string&)>> families = {
-      {"--trace", [](Options& o, const std::string& p) { o.trace = p; }},
-      {"--state", [](Options& o, const std::string& p) { o.state = p; }},
-      {"--shot", [](Options& o, const std::string& p) { o.shot = p; }},
-      {"--levels-out", [](Options& o, const std::string& p) { o.levels_out = p; }},
+      {"--trace", [](Options& o, const std::string& p) { o.outputs.trace = p; }},
+      {"--state", [](Options& o, const std::string& p) { o.outputs.state = p; }},
+      {"--shot", [](Options& o, const std::string& p) { o.outputs.shot = p; }},
+      {"--levels-out", [](Options& o, const std::string& p) { o.outputs.levels_out = p; }},
       {"--state-every",
        [](Options& o, const std::string& p) {
-         o.state_every = 5;
-         o.state_every_path = p;
+         o.outputs.state_every = EveryTicks{5, p};
        }},
   };
   for (const auto& [name, ask] : families) {
@@ -136,8 +135,7 @@ TEST_F(HeadlessRoundTest, AFileIntoAMissingFolderFailsWithStatus6) {
 }
 
 TEST_F(HeadlessRoundTest, LinesGoToStandardOutput) {
-  options.state_every = 26;
-  options.state_every_path = path("s.jsonl");
+  options.outputs.state_every = EveryTicks{26, path("s.jsonl")};
   options.setup.cpu2 = true;
   const Printed printed = run(no_input(52));
   EXPECT_EQ(printed.status, 0) << printed.err;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "util/utf8_path.hpp"
+
 namespace nivolt {
 namespace {
 
@@ -27,26 +29,26 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
   const std::vector<Accepted> cases = {
       {{}, [](Options&) {}},
       // Clamps and index rules.
-      {{"--island", "9"}, [](Options& o) { o.island = 6; }},
-      {{"--island", "99999999999"}, [](Options& o) { o.island = 6; }},
-      {{"--difficulty", "7"}, [](Options& o) { o.difficulty = 4; }},
-      {{"--difficulty", "3"}, [](Options& o) { o.difficulty = 3; }},
-      {{"--cursor", "5"}, [](Options& o) { o.cursor = 4; }},
-      {{"--cursor", "1"}, [](Options& o) { o.cursor = 0; }},
-      {{"--cursor", "8"}, [](Options& o) { o.cursor = 8; }},
-      {{"--cursor", "300"}, [](Options& o) { o.cursor = 8; }},
-      {{"--players", "1"}, [](Options& o) { o.players = 1; }},
-      {{"--launch", "+2"}, [](Options& o) { o.launch = 2; }},
-      {{"--scale", "0"}, [](Options& o) { o.scale = 1; }},
+      {{"--island", "9"}, [](Options& o) { o.selector.island = 6; }},
+      {{"--island", "99999999999"}, [](Options& o) { o.selector.island = 6; }},
+      {{"--difficulty", "7"}, [](Options& o) { o.selector.difficulty = 4; }},
+      {{"--difficulty", "3"}, [](Options& o) { o.selector.difficulty = 3; }},
+      {{"--cursor", "5"}, [](Options& o) { o.selector.cursor = 4; }},
+      {{"--cursor", "1"}, [](Options& o) { o.selector.cursor = 0; }},
+      {{"--cursor", "8"}, [](Options& o) { o.selector.cursor = 8; }},
+      {{"--cursor", "300"}, [](Options& o) { o.selector.cursor = 8; }},
+      {{"--players", "1"}, [](Options& o) { o.selector.players = 1; }},
+      {{"--launch", "+2"}, [](Options& o) { o.selector.launch = 2; }},
+      {{"--scale", "0"}, [](Options& o) { o.window.scale = 1; }},
       // Window look, recordings.
-      {{"--fullscreen"}, [](Options& o) { o.fullscreen = true; }},
-      {{"--aspect", "4:3"}, [](Options& o) { o.aspect = PixelAspect::four_by_three; }},
+      {{"--fullscreen"}, [](Options& o) { o.window.fullscreen = true; }},
+      {{"--aspect", "4:3"}, [](Options& o) { o.window.aspect = PixelAspect::four_by_three; }},
       {{"--aspect", "4:3", "--aspect", "1:1"}, [](Options&) {}},
       {{"--record", "--round.txt"}, [](Options& o) { o.record = "--round.txt"; }},
       {{"--replay", "r.txt"}, [](Options& o) { o.replay = "r.txt"; }},
-      {{"--scale", "-2147483648"}, [](Options& o) { o.scale = 1; }},
-      {{"--scale", "2"}, [](Options& o) { o.scale = 2; }},
-      {{"--scale", "20"}, [](Options& o) { o.scale = 8; }},
+      {{"--scale", "-2147483648"}, [](Options& o) { o.window.scale = 1; }},
+      {{"--scale", "2"}, [](Options& o) { o.window.scale = 2; }},
+      {{"--scale", "20"}, [](Options& o) { o.window.scale = 8; }},
       {{"--start-screen", "-3"}, [](Options& o) { o.setup.start_screen = 0; }},
       {{"--start-screen", "6"}, [](Options& o) { o.setup.start_screen = 6; }},
       {{"--start-x", "-17", "--start-y", "+5", "--start-x2", "-0"},
@@ -68,13 +70,13 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"--cpu-frames", "0"}, [](Options& o) { o.cpu_frames = 0; }},
       {{"--demo-frames", "1"}, [](Options& o) { o.demo_frames = 1; }},
       // A value is consumed whatever it looks like.
-      {{"--shot", "--play"}, [](Options& o) { o.shot = "--play"; }},
+      {{"--shot", "--play"}, [](Options& o) { o.outputs.shot = "--play"; }},
       {{"--scene", "--frame", "--keys", "down,return"},
        [](Options& o) {
          o.scene = "--frame";
          o.keys = "down,return";
        }},
-      {{"--shot", "a.bmp", "--shot", "b.bmp"}, [](Options& o) { o.shot = "b.bmp"; }},
+      {{"--shot", "a.bmp", "--shot", "b.bmp"}, [](Options& o) { o.outputs.shot = "b.bmp"; }},
       {{"--data-dir", "d", "--install", "game", "--assets", "a"},
        [](Options& o) {
          o.data_dir = "d";
@@ -89,7 +91,7 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"--sound-dump"}, [](Options&) {}},
       {{"--ds"}, [](Options&) {}},
       {{"--upto"}, [](Options&) {}},
-      {{"--upto", "2"}, [](Options& o) { o.upto = 2; }},
+      {{"--upto", "2"}, [](Options& o) { o.outputs.upto = 2; }},
       {{"--upto", "two"}, [](Options&) {}},
       {{"--upto", "2", "--upto", "-1"}, [](Options&) {}},
       // Optional on/off word.
@@ -99,24 +101,30 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"--no-panel-auto", "on"}, [](Options& o) { o.panel_auto = true; }},
       {{"--panel-auto", "on", "--no-panel-auto"}, [](Options& o) { o.panel_auto = false; }},
       // Two-argument forms.
-      {{"--state-every", "5"}, [](Options& o) { o.state_every = 5; }},
+      {{"--state-every", "5"},
+       [](Options& o) {
+         o.outputs.state_every = EveryTicks{5, "-"};
+       }},
       {{"--state-every", "5", "lines.jsonl"},
        [](Options& o) {
-         o.state_every = 5;
-         o.state_every_path = "lines.jsonl";
+         o.outputs.state_every = EveryTicks{5, "lines.jsonl"};
        }},
       {{"--state-every", "+5", "--frame"},
        [](Options& o) {
-         o.state_every = 5;
-         o.state_every_path = "--frame";
+         o.outputs.state_every = EveryTicks{5, "--frame"};
        }},
       {{"--shot-every", "3", "pics"},
        [](Options& o) {
-         o.shot_every = 3;
-         o.shot_every_folder = "pics";
+         o.outputs.shot_every = EveryTicks{3, "pics"};
        }},
-      {{"--shot-every", "x"}, [](Options& o) { o.shot_every = 0; }},
-      {{"--shot-every"}, [](Options& o) { o.shot_every = 0; }},
+      {{"--shot-every", "x"},
+       [](Options& o) {
+         o.outputs.shot_every = EveryTicks{0, "."};
+       }},
+      {{"--shot-every"},
+       [](Options& o) {
+         o.outputs.shot_every = EveryTicks{0, "."};
+       }},
       // PRNG state in either base.
       {{"--obj-state", "0x469"}, [](Options& o) { o.setup.obj_state = 1129; }},
       {{"--obj-state", "1129"}, [](Options& o) { o.setup.obj_state = 1129; }},
@@ -143,9 +151,9 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"--igloo-entry", "off", "--igloo-entry", "walk"}, [](Options& o) { o.setup.rules.igloo_entry = 0; }},
       {{"--vantor-block", "off"}, [](Options& o) { o.setup.rules.vantor_block = false; }},
       // Flags and their opposites: the last one given wins.
-      {{"--no-sound"}, [](Options& o) { o.sound = false; }},
+      {{"--no-sound"}, [](Options& o) { o.preferences.sound = false; }},
       {{"--no-sound", "--sound"}, [](Options&) {}},
-      {{"--marker", "--marker"}, [](Options& o) { o.marker = true; }},
+      {{"--marker", "--marker"}, [](Options& o) { o.preferences.marker = true; }},
       {{"--marker", "--no-marker"}, [](Options&) {}},
       {{"--no-storm"}, [](Options& o) { o.setup.rules.no_storm = true; }},
       {{"--no-storm", "--storm"}, [](Options&) {}},
@@ -160,10 +168,13 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"-v"}, [](Options& o) { o.verbose = true; }},
       {{"--verbose"}, [](Options& o) { o.verbose = true; }},
       {{"--play", "--go", "--no-verify", "--where", "--demo", "--random-start", "--obj-clock"},
-       [](Options& o) { o.play = o.go = o.no_verify = o.where = o.demo = o.setup.random_start = o.obj_clock = true; }},
+       [](Options& o) {
+         o.play = o.selector.go = o.no_verify = o.where = o.demo = o.setup.random_start = o.obj_clock = true;
+       }},
       {{"--layout", "--dump-objects", "--check", "--check-engine", "--both", "--lift-blocks", "--retreat"},
        [](Options& o) {
-         o.layout = o.dump_objects = o.check = o.check_engine = o.both = o.lift_blocks = o.retreat = true;
+         o.outputs.layout = o.outputs.dump_objects = o.check = o.check_engine = o.both = o.lift_blocks = true;
+         o.outputs.retreat = true;
        }},
       {{"--start-hatch", "--parts", "--cpu1", "--cpu2"},
        [](Options& o) { o.setup.start_hatch = o.setup.parts = o.setup.cpu1 = o.setup.cpu2 = true; }},
@@ -172,24 +183,24 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
         "--state",      "st", "--script",    "sc", "--sound-dump", "sd"},
        [](Options& o) {
          o.demo_out = "o";
-         o.demo_ds = "d";
+         o.outputs.demo_ds = "d";
          o.strip_out = "s";
-         o.levels_out = "l";
+         o.outputs.levels_out = "l";
          o.tick_trace = "t";
          o.cpu_corpus = "c";
          o.cpu_probe = "p";
          o.ds = "ds_1";
          o.from_ds = "f";
-         o.trace = "tr";
-         o.state = "st";
+         o.outputs.trace = "tr";
+         o.outputs.state = "st";
          o.script = "sc";
          o.sound_dump = "sd";
        }},
       // Picture formats; BMP unless asked.
       {{"--shot-format", "png", "--screenshot-format", "png"},
        [](Options& o) {
-         o.shot_format = PictureFormat::png;
-         o.screenshot_format = PictureFormat::png;
+         o.outputs.shot_every_format = PictureFormat::png;
+         o.preferences.screenshot_format = PictureFormat::png;
        }},
       {{"--shot-format", "png", "--shot-format", "bmp"}, [](Options&) {}},
       // Help and the version stop the parse: nothing after them is read.
@@ -197,12 +208,12 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"-h", "--frame", "x"}, [](Options& o) { o.help = true; }},
       {{"--island", "2", "--version", "--help"},
        [](Options& o) {
-         o.island = 2;
+         o.selector.island = 2;
          o.version = true;
        }},
       // Text that is valid UTF-8 passes through as typed.
       {{"--shot", "h\xc3\xa9l\xe2\x82\xac\xf0\x9f\x98\x80.bmp"},
-       [](Options& o) { o.shot = "h\xc3\xa9l\xe2\x82\xac\xf0\x9f\x98\x80.bmp"; }},
+       [](Options& o) { o.outputs.shot = utf8_path("h\xc3\xa9l\xe2\x82\xac\xf0\x9f\x98\x80.bmp"); }},
   };
   for (const Accepted& c : cases) {
     SCOPED_TRACE(describe(c.args));

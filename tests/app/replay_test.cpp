@@ -32,7 +32,7 @@ std::vector<RoundRecording> play_and_record(FakeWindow& fake, RoundSetup base_se
   settings.base_setup = std::move(base_setup);
   settings.exe_image = sandbox_exe();
   settings.go = true;
-  settings.sound_on = false;
+  settings.preferences.sound = false;
   settings.print = [](std::string_view) {};
   settings.keep_recording = [&kept](const RoundRecording& recording) -> std::expected<void, std::string> {
     kept.push_back(recording);

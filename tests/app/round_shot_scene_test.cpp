@@ -10,6 +10,7 @@
 #include "frontend/game_files.hpp"
 #include "test_support/dump_fixture.hpp"
 #include "test_support/run_program.hpp"
+#include "test_support/temp_dir.hpp"
 
 namespace nivolt {
 namespace {
@@ -23,7 +24,6 @@ Options parsed(const std::vector<std::string>& args) {
 
 TEST(RoundShotRequest, CommandLineNamesTheOutputsAndViews) {
   const RoundShotRun plain_run = round_shot_run(parsed({"--scene", "round", "--ds", "ds_a"}), "/game");
-  EXPECT_EQ(plain_run.executable, std::filesystem::path("/game/vantor.exe"));
   EXPECT_EQ(plain_run.dump, std::filesystem::path("ds_a"));
   const RoundShotRequest& plain = plain_run.request;
   EXPECT_FALSE(plain.shot);
@@ -56,23 +56,28 @@ TEST(RoundShotRequest, TheShotGetsTheRoundsPlayScreen) {
 
 TEST(RoundShotScene, FilesThatCannotBeReadAreTheError) {
   test::DumpFolder game;
+  TempDir empty;
   const std::filesystem::path dump = game.write_dump(segment_image(test::played_sandbox_round(2, 400)));
+  const auto executable = load_executable_image(game.dir.path());
+  ASSERT_TRUE(executable);
   struct Case {
     const char* name;
-    RoundShotRun run;
+    std::expected<Bytes, ImageLoadError> executable;
+    std::filesystem::path dump;
     std::string error;
   };
-  RoundShotRun absent_exe{.executable = game.dir.path() / "absent.exe", .dump = dump, .request = {}};
-  RoundShotRun short_dump{
-      .executable = game.executable, .dump = game.write_dump(Bytes(65535, 0), "ds_short"), .request = {}};
-  RoundShotRun absent_dump{.executable = game.executable, .dump = game.dir.path() / "ds_none", .request = {}};
   const Case cases[] = {
-      {"no vantor.exe", absent_exe, absent_exe.executable.string() + ": No such file or directory"},
-      {"short dump", short_dump, "a data-segment dump must be 65536 bytes, this is 65535"},
-      {"no dump", absent_dump, absent_dump.dump.string() + ": No such file or directory"},
+      {"no vantor.exe", load_executable_image(empty.path()), dump,
+       (empty.path() / "vantor.exe").string() + ": No such file or directory"},
+      {"short dump", executable, game.write_dump(Bytes(65535, 0), "ds_short"),
+       "a data-segment dump must be 65536 bytes, this is 65535"},
+      {"no dump", executable, game.dir.path() / "ds_none",
+       (game.dir.path() / "ds_none").string() + ": No such file or directory"},
+      {"vantor.exe is told first", load_executable_image(empty.path()), game.dir.path() / "ds_none",
+       (empty.path() / "vantor.exe").string() + ": No such file or directory"},
   };
   for (const Case& c : cases) {
-    const auto result = shoot_round(c.run);
+    const auto result = shoot_round(RoundShotRun{.dump = c.dump, .request = {}}, c.executable);
     ASSERT_FALSE(result) << c.name;
     EXPECT_EQ(result.error(), c.error) << c.name;
   }
@@ -92,6 +97,35 @@ TEST(RoundShotScene, ProgramPrintsTheCheckAndWritesTheStateLine) {
   ASSERT_TRUE(line);
   const std::string text(line->begin(), line->end());
   EXPECT_EQ(text.rfind("{\"frame\":0,\"scene\":\"round\",", 0), 0u) << text;
+}
+
+// The scene draws from the vantor.exe start-up read, under either name the verifier accepts.
+TEST(RoundShotScene, ProgramTakesTheExecutableStartUpRead) {
+  struct Case {
+    const char* name;
+    const char* executable_name;  // what vantor.exe is renamed to
+    int status;
+    bool missing;
+  };
+  const Case cases[] = {
+      {"upper-case name", "VANTOR.EXE", 0, false},
+      {"no executable", "other.exe", 6, true},
+  };
+  for (const Case& c : cases) {
+    test::DumpFolder game;
+    const std::filesystem::path dump = game.write_dump(segment_image(test::played_sandbox_round(1, 100)));
+    std::filesystem::rename(game.executable, game.dir.path() / c.executable_name);
+    const ProgramRun run = run_nivolt(
+        {"--assets", game.dir.path().string(), "--no-verify", "--scene", "round", "--ds", dump.string(), "--check"});
+    EXPECT_EQ(run.status, c.status) << c.name;
+    if (c.missing) {
+      EXPECT_EQ(run.err, game.executable.string() + ": No such file or directory\n") << c.name;
+      EXPECT_EQ(run.out, "") << c.name;
+    } else {
+      EXPECT_EQ(run.err, "") << c.name;
+      EXPECT_EQ(run.out.rfind("exe=", 0), 0u) << c.name << ": " << run.out;
+    }
+  }
 }
 
 TEST(RoundShotScene, ProgramReportsAShortDumpWithStatus6) {

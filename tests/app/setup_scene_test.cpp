@@ -84,12 +84,12 @@ TEST(SetupScene, TheTraceHoldsOneLineAfterEachKey) {
     SetupFolder folder;
     Options options = setup_options();
     options.keys = c.keys;
-    options.upto = c.upto;
-    options.trace = folder.output("trace.jsonl");
+    options.outputs.upto = c.upto;
+    options.outputs.trace = folder.output("trace.jsonl");
     const SceneRun run = run_scene(options, folder.game.path());
     EXPECT_EQ(run.status, 0) << c.keys;
     EXPECT_EQ(run.err, "") << c.keys;
-    EXPECT_EQ(text_of(*options.trace), c.lines) << c.keys;
+    EXPECT_EQ(text_of(*options.outputs.trace), c.lines) << c.keys;
   }
 }
 
@@ -100,11 +100,11 @@ TEST(SetupScene, TheStateLineShowsTheFinalState) {
     std::string line;
   };
   Options go = setup_options();
-  go.go = true;
+  go.selector.go = true;
   Options chosen = setup_options();
-  chosen.island = 6;
-  chosen.players = 1;
-  chosen.difficulty = 4;
+  chosen.selector.island = 6;
+  chosen.selector.players = 1;
+  chosen.selector.difficulty = 4;
   chosen.keys = "return,down,left,return,right";
   const Case cases[] = {
       {"--go", go,
@@ -119,18 +119,18 @@ TEST(SetupScene, TheStateLineShowsTheFinalState) {
   for (const Case& c : cases) {
     SetupFolder folder;
     Options options = c.options;
-    options.state = folder.output("state.json");
+    options.outputs.state = folder.output("state.json");
     EXPECT_EQ(run_scene(options, folder.game.path()).status, 0) << c.name;
-    EXPECT_EQ(text_of(*options.state), c.line) << c.name;
+    EXPECT_EQ(text_of(*options.outputs.state), c.line) << c.name;
   }
 }
 
 TEST(SetupScene, TheShotIsTheSelectorOfTheFinalStateInPaletteOne) {
   SetupFolder folder;
   Options options = setup_options();
-  options.island = 2;
+  options.selector.island = 2;
   options.keys = "down,right,return";
-  options.shot = folder.output("setup.bmp");
+  options.outputs.shot = folder.output("setup.bmp");
   ASSERT_EQ(run_scene(options, folder.game.path()).status, 0);
 
   const auto inputs = load_selector_inputs(folder.game.path());
@@ -138,7 +138,7 @@ TEST(SetupScene, TheShotIsTheSelectorOfTheFinalStateInPaletteOne) {
   const auto frame =
       draw_selector(*inputs, SelectorState{.island = 2, .difficulty = 1, .cursor_zone = zone_difficulty});
   ASSERT_TRUE(frame);
-  EXPECT_EQ(read_file(*options.shot), build_bmp(*frame, palette_1));
+  EXPECT_EQ(read_file(*options.outputs.shot), build_bmp(*frame, palette_1));
 }
 
 TEST(SetupScene, WithoutOutputOptionsItWritesNothing) {
@@ -156,9 +156,9 @@ TEST(SetupScene, AnOutputThatCannotBeWrittenEndsWithStatus4) {
     SetupFolder folder;
     Options options = setup_options();
     const std::string path = (folder.out.path() / "no-such-folder" / "out").string();
-    if (std::string(which) == "trace") options.trace = path;
-    if (std::string(which) == "shot") options.shot = path;
-    if (std::string(which) == "state") options.state = path;
+    if (std::string(which) == "trace") options.outputs.trace = path;
+    if (std::string(which) == "shot") options.outputs.shot = path;
+    if (std::string(which) == "state") options.outputs.state = path;
     const SceneRun run = run_scene(options, folder.game.path());
     EXPECT_EQ(run.status, 4) << which;
     EXPECT_EQ(run.err, path + ": No such file or directory\n") << which;
@@ -169,12 +169,12 @@ TEST(SetupScene, SelectorPicturesThatCannotBeLoadedEndWithStatus5) {
   TempDir game;
   ASSERT_TRUE(write_file(game.path() / "vantor.exe", sandbox_exe()));
   Options options = setup_options();
-  options.state = (game.path() / "state.json").string();
+  options.outputs.state = (game.path() / "state.json").string();
   const SceneRun run = run_scene(options, game.path());
   EXPECT_EQ(run.status, 5);
   EXPECT_EQ(run.err, game.path().string() + "\n(the selector is drawn from vantor.exe + TRAP.PIC: TRAP.PIC not in " +
                          game.path().string() + ")\n");
-  EXPECT_FALSE(fs::exists(*options.state));
+  EXPECT_FALSE(fs::exists(*options.outputs.state));
 }
 
 TEST(SetupScene, ARefusedDefaultStateEndsWithStatus5) {

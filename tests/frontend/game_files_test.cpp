@@ -13,6 +13,7 @@
 #include "render/frame.hpp"
 #include "render/selector_draw.hpp"
 #include "render/selector_inputs.hpp"
+#include "render/surround.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/sandbox_game.hpp"
 #include "test_support/temp_dir.hpp"
@@ -142,7 +143,7 @@ TEST(Surround, LoadsFromTheOriginalsFolderThenTheDevelopmentCheckout) {
     const auto surround = load_surround(c.with_originals ? std::optional(originals) : std::nullopt, source);
     ASSERT_EQ(surround.has_value(), c.first_pixel.has_value()) << c.what;
     if (surround) {
-      EXPECT_EQ((*surround)[0], *c.first_pixel) << c.what;
+      EXPECT_EQ(surround_frame(surround)[0], *c.first_pixel) << c.what;
     }
   }
 }

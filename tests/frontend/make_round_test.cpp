@@ -17,7 +17,8 @@ TEST(MakeRound, AttachesTheComputerPlayersTheSetupAsksForAndKeepsTheSurround) {
   };
   const Case cases[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, false},
                         {true, true, true}};
-  const Bytes surround(64000, 2);
+  Surround surround{};
+  surround.packed.fill(0xAA);
   for (const Case& c : cases) {
     RoundSetup setup;
     setup.players = 2;

@@ -36,7 +36,7 @@ struct PlayFixture : ::testing::Test {
   PlayFixture() {
     settings.exe_image = sandbox_exe();
     settings.verbose = true;
-    settings.sound_on = false;
+    settings.preferences.sound = false;
     settings.shot_folder = shots.path();
     settings.print = [this](std::string_view line) {
       lines.emplace_back(line);
@@ -156,7 +156,7 @@ bool hands_change_after_restart(const HeldKeys& held_at_restart, const HeldKeys&
   SelectorState selector;
   PlaySettings settings;
   settings.exe_image = sandbox_exe();
-  settings.sound_on = false;
+  settings.preferences.sound = false;
   settings.verbose = true;
   settings.go = true;
   settings.base_setup.ticks_given = true;
@@ -196,7 +196,7 @@ TEST_F(PlayFixture, F2SavesThePresentedFrameAsPngWhenAsked) {
   settings.go = true;
   settings.base_setup.ticks_given = true;
   settings.base_setup.ticks_per_frame = 1;
-  settings.shot_format = PictureFormat::png;
+  settings.preferences.screenshot_format = PictureFormat::png;
   fake.idle(2).press({"f2"}).idle(1);
   ASSERT_TRUE(play());
   EXPECT_TRUE(said("nivolt: saved nivolt-shot-000.png\n"));
@@ -349,7 +349,7 @@ TEST_F(PlayFixture, TheOpeningLinesTellTheWindowAndTheSound) {
 }
 
 TEST_F(PlayFixture, SoundOnOpensTheSpeakerOrRunsSilent) {
-  settings.sound_on = true;
+  settings.preferences.sound = true;
   fake.idle(1);
   {
     Window window = fake.window();

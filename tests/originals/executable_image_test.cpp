@@ -27,8 +27,14 @@ TEST(ExecutableImage, MissingIsToldApartFromUnreadable) {
   ASSERT_FALSE(missing);
   EXPECT_TRUE(missing.error().missing) << "a folder is not the executable";
   EXPECT_EQ(missing.error().path, temp.path() / "vantor.exe");
-
+  EXPECT_EQ(image_error_text(missing.error()), (temp.path() / "vantor.exe").string() + ": Is a directory");
   fs::remove(temp.path() / "vantor.exe");
+  const auto absent = load_executable_image(temp.path());
+  ASSERT_FALSE(absent);
+  EXPECT_TRUE(absent.error().missing);
+  EXPECT_EQ(image_error_text(absent.error()), (temp.path() / "vantor.exe").string() + ": No such file or directory")
+      << "worded as a read of the plain name fails";
+
   link_unreadable_file(temp.path() / "vantor.exe");
   const auto unreadable = load_executable_image(temp.path());
   ASSERT_FALSE(unreadable);

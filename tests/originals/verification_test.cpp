@@ -37,6 +37,14 @@ TEST_F(VerifyOriginals, TheReleaseItselfPasses) {
   EXPECT_EQ(failure(pinned), "verified") << "upper-case names are accepted";
 }
 
+TEST_F(VerifyOriginals, HandsOverTheExecutableItChecked) {
+  for (const ReleaseTable* table : {&pinned, &unpinned}) {
+    const auto verified = verify_originals(folder, *table);
+    ASSERT_TRUE(verified) << verified.error();
+    EXPECT_EQ(verified->executable, fixture_bytes("vantor.exe"));
+  }
+}
+
 TEST_F(VerifyOriginals, SizeDiffersGivesTheFilesDigestOnly) {
   Bytes shorter = fixture_bytes("TRAP.PIC");
   shorter.pop_back();

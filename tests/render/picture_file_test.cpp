@@ -61,10 +61,9 @@ TEST(PictureFile, ScreenshotsReplaceOldFiles) {
 }
 
 TEST(PictureFile, TraceFramesAreNumberedWithTheTick) {
-  const std::filesystem::path out = "out";
-  EXPECT_EQ(trace_frame_path(out, 26, PictureFormat::bmp), out / "frame_00026.bmp");
-  EXPECT_EQ(trace_frame_path(out, 1234567, PictureFormat::bmp), out / "frame_1234567.bmp");
-  EXPECT_EQ(trace_frame_path(out, 26, PictureFormat::png), out / "frame_00026.png");
+  EXPECT_EQ(trace_frame_name(26, PictureFormat::bmp), "frame_00026.bmp");
+  EXPECT_EQ(trace_frame_name(1234567, PictureFormat::bmp), "frame_1234567.bmp");
+  EXPECT_EQ(trace_frame_name(26, PictureFormat::png), "frame_00026.png");
 }
 
 }  // namespace

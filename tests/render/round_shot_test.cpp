@@ -130,7 +130,8 @@ TEST(RoundShot, VantorsLayerOffIsSaidSo) {
 TEST(RoundShot, ShotHoldsOnlyTheSurroundAndTheViews) {
   DumpFolder folder;
   const Bytes dump = round_dump();
-  const Bytes surround = *surround_from_picture(sandbox::make_play_screen());
+  const auto surround = surround_from_picture(sandbox::make_play_screen());
+  ASSERT_TRUE(surround);
   for (const int views : {1, 2}) {
     RoundShotRequest request;
     request.shot = folder.dir.path() / fmt::format("shot{}.bmp", views);
@@ -138,8 +139,7 @@ TEST(RoundShot, ShotHoldsOnlyTheSurroundAndTheViews) {
     request.surround = surround;
     EXPECT_EQ(shot_lines(request, dump), std::vector<std::string>{fmt::format("wrote {}", request.shot->string())});
 
-    Frame expected{};
-    std::ranges::copy(surround, expected.begin());
+    Frame expected = surround_frame(surround);
     for (int player = 0; player < views; ++player) {
       const StripPixels pixels = unpack_strip(layered_view(dump, static_cast<std::size_t>(player), {}));
       for (std::size_t row = 0; row < strip_rows; ++row) {

@@ -357,8 +357,9 @@ TEST(ComposeRoundFrame, ViewsSitInTheirWindowsOverTheSurround) {
     }
   }
   // Left of the views the surround shows through.
+  const Frame behind = surround_frame(surround);
   for (std::size_t row = 0; row < frame_height; row += 9)
-    EXPECT_EQ(frame[row * frame_width + 3], (*surround)[row * frame_width + 3]);
+    EXPECT_EQ(frame[row * frame_width + 3], behind[row * frame_width + 3]);
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ TEST(Surround, PlayScreenWithBothViewWindowsInColourOne) {
   const auto decoded = decode_screen_image(picture);
   ASSERT_TRUE(surround);
   ASSERT_TRUE(decoded);
-  ASSERT_EQ(surround->size(), frame_pixels);
+  const Frame pixels = surround_frame(surround);
   for (std::size_t row = 0; row < frame_height; ++row) {
     for (std::size_t column = 0; column < frame_width; ++column) {
       const std::uint8_t want = in_a_view_window(row, column) ? 1 : (*decoded)[row * frame_width + column];
-      ASSERT_EQ((*surround)[row * frame_width + column], want) << row << ", " << column;
+      ASSERT_EQ(pixels[row * frame_width + column], want) << row << ", " << column;
     }
   }
 }

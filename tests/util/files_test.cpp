@@ -8,6 +8,7 @@
 
 #include "test_support/file_size_limit.hpp"
 #include "test_support/temp_dir.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 namespace {
@@ -57,10 +58,18 @@ std::expected<void, std::string> write_in_pieces(const std::filesystem::path& pa
   return commit_output_file(*file);
 }
 
+// A series folder opened just before the write, so that a file already there counts as present.
+std::expected<void, std::string> write_in_series(const std::filesystem::path& path, ByteView bytes) {
+  auto series = open_series_folder(path.parent_path());
+  if (!series) return std::unexpected(series.error());
+  return write_series_file(*series, path_text(path.filename()), bytes);
+}
+
 const FailingWrite failing_writes[] = {
     {"whole", [](const std::filesystem::path& p, ByteView b) { return write_file(p, b); }},
     {"durably", write_file_durably},
     {"in pieces", write_in_pieces},
+    {"in a series", write_in_series},
 };
 
 TEST(Files, AWriteThatFailsPartWayLeavesNoPartialFileAndNoTemporary) {
@@ -119,18 +128,25 @@ TEST(Files, WritingThroughALinkReplacesTheLinkedFileAndKeepsItsMode) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no POSIX file modes, and links need a privilege";
 #else
-  TempDir dir;
-  const auto real = dir.path() / "real.txt";
-  const auto link = dir.path() / "link.txt";
-  ASSERT_TRUE(write_file(real, std::string_view("old")));
-  ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
-  std::filesystem::create_symlink("real.txt", link);
-  ASSERT_TRUE(write_file(link, std::string_view("new")));
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(read_file(real), (Bytes{'n', 'e', 'w'}));
-  struct stat info {};
-  ASSERT_EQ(::stat(real.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600U);
+  const FailingWrite ways[] = {
+      {"whole", [](const std::filesystem::path& p, ByteView b) { return write_file(p, b); }},
+      {"in a series", write_in_series},
+  };
+  for (const FailingWrite& way : ways) {
+    SCOPED_TRACE(way.name);
+    TempDir dir;
+    const auto real = dir.path() / "real.txt";
+    const auto link = dir.path() / "link.txt";
+    ASSERT_TRUE(write_file(real, std::string_view("old")));
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    std::filesystem::create_symlink("real.txt", link);
+    ASSERT_TRUE(way.write(link, Bytes{'n', 'e', 'w'}));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(read_file(real), (Bytes{'n', 'e', 'w'}));
+    struct stat info {};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+  }
 #endif
 }
 
@@ -143,6 +159,25 @@ TEST(Files, ATargetThatIsNoRegularFileIsWrittenInPlace) {
   ASSERT_EQ(::stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device is still there";
 #endif
+}
+
+// Files a series writes under names that were free when its folder was opened: each whole under
+// its name, a name written twice holding the last bytes, and no temporary left behind.
+TEST(Files, ASeriesFolderIsMadeWhenMissingAndTakesEachFileWhole) {
+  TempDir dir;
+  const auto folder = dir.path() / "pictures" / "run";
+  auto series = open_series_folder(folder);
+  ASSERT_TRUE(series) << series.error();
+  ASSERT_TRUE(write_series_file(*series, "frame_00001.bmp", Bytes{1}));
+  ASSERT_TRUE(write_series_file(*series, "frame_00002.bmp", Bytes{2, 2}));
+  ASSERT_TRUE(write_series_file(*series, "frame_00002.bmp", Bytes{3}));
+  EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"frame_00001.bmp", "frame_00002.bmp"}));
+  EXPECT_EQ(read_file(folder / "frame_00001.bmp"), Bytes{1});
+  EXPECT_EQ(read_file(folder / "frame_00002.bmp"), Bytes{3});
+
+  ASSERT_TRUE(write_file(dir.path() / "file", Bytes{0}));
+  const auto through_a_file = dir.path() / "file" / "run";
+  EXPECT_EQ(open_series_folder(through_a_file).error(), create_folders(through_a_file).error());
 }
 
 TEST(Files, CheckingAPlaceLeavesItAsItWas) {

@@ -1,0 +1,15 @@
+#pragma once
+// The player's choices for play that the command line makes.
+
+#include "render/picture_file.hpp"
+
+namespace nivolt {
+
+struct PlayPreferences {
+  bool marker = false;  // vantor markers; F1 toggles them
+  bool sound = true;
+  PictureFormat screenshot_format = PictureFormat::bmp;  // F2
+  bool operator==(const PlayPreferences&) const = default;
+};
+
+}  // namespace nivolt
