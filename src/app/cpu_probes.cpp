@@ -19,19 +19,18 @@ namespace {
 
 // Every probe decides from the same generator state, so one dump always gives one answer.
 constexpr std::uint32_t decision_seed = 0x9E8A718F;
-constexpr std::size_t dump_size = segment_size;
 
 // Corpus dumps are taken at a moment the game runs a round with its computer player.
 bool suitable_for_corpus(ByteView dump) {
-  return dump.size() == dump_size && read_u16(dump, 0x31DD) == 1 && read_u16(dump, 0x3203) == 0;
+  return dump.size() == segment_size && read_u16(dump, ds::in_round.offset) == 1 &&
+         read_u16(dump, ds::in_menu.offset) == 0;
 }
 
-// The keys the original game held for the vantor: a pointer per key, 4 bytes apart, the
-// vantors' pointers 2 bytes apart.
+// The keys the original game held for the vantor, through its pointer to each key's flag.
 std::string dos_keys(ByteView dump, std::size_t vantor) {
   VantorKeys keys{};
-  for (std::size_t k = 0; k < 5; ++k) {
-    const std::uint16_t flag_at = word_or_zero(dump, 0x3287 + 2 * vantor + 4 * k);
+  for (std::size_t k = 0; k < ds::key_pointers.count; ++k) {
+    const std::uint16_t flag_at = word_or_zero(dump, ds::key_pointers.at(vantor, k));
     keys[k] = word_or_zero(dump, flag_at) != 0;
   }
   return key_letters(keys);
@@ -61,9 +60,10 @@ std::string corpus_line(const std::string& corpus, const std::filesystem::path& 
   std::uint32_t random = decision_seed;
   const ComputerDecision decision = decide(cpu, view, random);
   return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{}\n", corpus, path_text(entry.filename()), vantor + 1,
-                     key_letters(decision.keys), cpu.action, re_plans(before) ? 1 : 0, word_or_zero(dump, 0x2F90),
-                     dos_keys(dump, vantor), word_or_zero(dump, 0x31BF) / 2, word_or_zero(dump, 0x324D),
-                     word_or_zero(dump, 0x2FB0), freshly_planned(before) ? 1 : 0);
+                     key_letters(decision.keys), cpu.action, re_plans(before) ? 1 : 0,
+                     word_or_zero(dump, ds::cpu_action.offset), dos_keys(dump, vantor),
+                     word_or_zero(dump, ds::difficulty.offset) / 2, word_or_zero(dump, ds::clock_secs.offset),
+                     word_or_zero(dump, ds::fires.offset), freshly_planned(before) ? 1 : 0);
 }
 
 std::vector<std::size_t> probed_vantors(const Options& options, bool default_to_vantor_2) {

@@ -10,9 +10,6 @@ namespace nivolt {
 
 namespace {
 
-// The live segment's table of band-map pointers, one word per outdoor screen.
-constexpr std::size_t band_pointer_table = ds::band_starts.offset;
-
 std::int32_t carried_code(std::uint16_t carried) { return carried == empty_hand ? -1 : carried; }
 
 }  // namespace
@@ -22,7 +19,7 @@ std::vector<std::string> object_dump_lines(const RoundState& state) {
   std::vector<std::string> lines;
   std::size_t count = 0;
   for (std::uint16_t screen = 0; screen <= 8; screen += 2) {
-    const auto band = read_u16(live, band_pointer_table + screen);
+    const auto band = read_u16(live, ds::band_starts.offset + screen);
     if (!band || !in_bounds(live, *band, band_length)) continue;
     for (std::size_t row = 0; row < band_rows; ++row) {
       for (std::size_t entry = 0; entry < band_row_entries; ++entry) {

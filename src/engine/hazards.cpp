@@ -22,10 +22,6 @@ constexpr std::uint8_t hole = 14;
 constexpr std::uint8_t icicle = 20;
 constexpr std::int32_t icicle_hit_depth = 38;
 
-constexpr std::uint16_t sound_ice_patch = ds::ice_patch_sound.offset;
-constexpr std::uint16_t sound_hole = ds::fall_sound.offset;  // also a slip on ice
-constexpr std::uint16_t sound_explosion = ds::blast_sound.offset;
-
 // Terrain values.
 constexpr std::uint8_t void_deep = 1;
 constexpr std::uint8_t slush = 2;
@@ -75,7 +71,7 @@ void slip_on_ice(RoundState& state, std::size_t vantor) {
   VantorState& v = state.vantors[vantor];
   if (!moving(v) || v.anim) return;
   if ((step_xorshift(state.xorshift_a) & 0xFF) <= 230) return;
-  play_effect(state, sound_hole);
+  play_effect(state, ds::fall_sound.offset);
   raise_heat(v, 6);
   stash_or_drop(state, vantor);
   start_action(state, vantor, action_fall, std::nullopt);
@@ -124,7 +120,7 @@ void spring_icicles(RoundState& state, std::size_t vantor, std::uint32_t slot) {
     if (at >= 0) write_u8(state.objects, static_cast<std::size_t>(at), 0);
   }
   raise_heat(v, 10);
-  play_effect(state, sound_explosion);
+  play_effect(state, ds::blast_sound.offset);
   const std::size_t owner = view_owner(state, vantor);
   state.vantors[owner].icicle_hit = true;
   v.icicle_hit_on = static_cast<std::uint8_t>(owner);
@@ -242,14 +238,14 @@ void spring_floor_trap(RoundState& state, std::size_t vantor) {
       write_u8(state.objects, slot.offset, 0);
       laugh(state, other_vantor(vantor));
       stash_or_drop(state, vantor);
-      play_effect(state, sound_ice_patch);
+      play_effect(state, ds::ice_patch_sound.offset);
       start_action(state, vantor, action_slip, std::nullopt);
       break;
     case hole:
       write_u8(state.objects, slot.offset, 0);
       raise_heat(v, 6);
       stash_or_drop(state, vantor);
-      play_effect(state, sound_hole);
+      play_effect(state, ds::fall_sound.offset);
       start_action(state, vantor, action_fall, std::nullopt);
       laugh(state, other_vantor(vantor));
       break;

@@ -12,14 +12,6 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t kit_bit_table = ds::kit_bits.offset;
-constexpr std::size_t dynamite_kit_bit = 0x3170;
-constexpr std::size_t kit_permission_table = ds::kit_permissions.offset;
-constexpr std::size_t kit_permission_stride = 26;
-constexpr std::size_t stash_cursor_table = ds::cursor_table.offset;
-constexpr std::size_t part_bit_table = ds::part_bits.offset;
-constexpr std::size_t dynamite_mark_table = ds::dynamite_mark.offset;
-
 // Dropping the briefcase or a code above 12 takes the part bits 6..10 out of the kit.
 constexpr std::uint16_t kit_without_parts = 0x83F;
 // Dynamite goes only onto an object that nobody has planted on yet.
@@ -71,11 +63,10 @@ std::optional<std::uint16_t> kit_room(const RoundState& state, std::size_t vanto
   const ByteView tables = pristine(state);
   const std::uint16_t code = v.carried;
   if (code > last_item_code) return std::nullopt;
-  if (word_or_zero(tables, kit_permission_table + kit_permission_stride * vantor + 2u * code) != code)
-    return std::nullopt;
+  if (word_or_zero(tables, ds::kit_permissions.at(vantor, code)) != code) return std::nullopt;
   if (code == item_dynamite) {
     if (v.dynamite >= max_dynamite_sticks) return std::nullopt;
-    return word_or_zero(tables, dynamite_kit_bit);
+    return word_or_zero(tables, ds::kit_bits.entry(item_dynamite));
   }
   const std::uint16_t bit = kit_bit(tables, code);
   if ((v.kit & bit) != 0) return std::nullopt;
@@ -113,7 +104,7 @@ void put_down(RoundState& state, std::size_t vantor, const GroundSpot& spot, std
   if (is_part(code)) record_location(state, code, spot);
   hands_freed(state, vantor);
   ++state.item_counts[counter];
-  request_effect(state.sound, sound_drop);
+  request_effect(state.sound, ds::drop_sound.offset);
 }
 
 void clear_location(RoundState& state, std::uint16_t code) { state.locations[code - 8].present = false; }
@@ -173,7 +164,7 @@ void take_in_hand(RoundState& state, std::size_t vantor, std::uint16_t code, boo
   v.pose_set = carrying_pose_set(tables, code);
   start_action(state, vantor, pick_up_action, std::nullopt);
   ++state.item_counts[was_hidden ? count_hidden_picked_up : count_picked_up];
-  request_effect(state.sound, sound_pick_up);
+  request_effect(state.sound, ds::take_sound.offset);
   v.fire_once = 0;
 }
 
@@ -220,14 +211,16 @@ const char* item_name(std::uint16_t code) {
   return code < item_names.size() ? item_names[code] : "unknown code";
 }
 
-std::uint16_t kit_bit(ByteView segment, std::uint16_t code) { return word_or_zero(segment, kit_bit_table + 2u * code); }
+std::uint16_t kit_bit(ByteView segment, std::uint16_t code) {
+  return word_or_zero(segment, ds::kit_bits.offset + 2u * code);
+}
 
 std::uint16_t part_bit(ByteView segment, std::uint16_t code) {
-  return word_or_zero(segment, part_bit_table + 2u * code);
+  return word_or_zero(segment, ds::part_bits.offset + 2u * code);
 }
 
 std::uint8_t dynamite_mark(ByteView segment, std::size_t vantor) {
-  return read_u8(segment, dynamite_mark_table + 2 * vantor).value_or(0);
+  return read_u8(segment, ds::dynamite_mark.at(vantor)).value_or(0);
 }
 
 std::optional<GroundSpot> spot_under(const RoundState& state, std::size_t vantor) {
@@ -288,7 +281,7 @@ void stash_or_drop(RoundState& state, std::size_t vantor) {
   v.stash_pending = false;
   if (const auto bit = kit_room(state, vantor)) {
     if (v.carried == item_dynamite) ++v.dynamite;
-    v.trap_cursor = word_or_zero(pristine(state), stash_cursor_table + 2u * v.carried);
+    v.trap_cursor = word_or_zero(pristine(state), ds::cursor_table.offset + 2u * v.carried);
     v.kit |= *bit;
     hands_freed(state, vantor);
     ++state.item_counts[count_put_in_kit];

@@ -21,8 +21,6 @@ inline constexpr std::uint8_t hidden_bit = 0x80;
 inline constexpr std::uint16_t max_dynamite_sticks = 15;
 
 // Sound effects of picking up and putting down.
-inline constexpr std::uint16_t sound_pick_up = 0xA15A;
-inline constexpr std::uint16_t sound_drop = 0x9F94;
 
 // The name of an item or object code; an empty hand (0xFFFF) is "nothing".
 const char* item_name(std::uint16_t code);

@@ -7,8 +7,6 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t item_code_table = ds::placement_codes.offset;
-constexpr std::size_t hidden_table = ds::placement_hidden.offset;
 constexpr int draw_limit = 4096;
 
 // Every item may take 4,096 block draws of 4,096 entry draws each. The game's own tables
@@ -20,9 +18,6 @@ constexpr std::uint32_t placement_draw_budget = 1u << 18;
 constexpr std::size_t hatch_row_offset = 3 * band_row_entries;
 constexpr std::uint8_t hatch_side_code = 21;
 constexpr std::uint8_t hatch_closed_code = 15;
-constexpr std::size_t hatch_slot_variable = ds::hatch_slot.offset;
-constexpr std::size_t hatch_open_variable = ds::hatch_armed.offset;
-constexpr std::size_t bear_byte_variable = ds::hatch_saved.offset;
 
 enum class Spot { place, abandon_block, redraw };
 
@@ -48,9 +43,9 @@ std::vector<Placement> place_items(MutableByteView live, ByteView pristine, cons
   std::vector<Placement> placements;
   const std::uint32_t budget_end = prng.calls + placement_draw_budget;
   for (std::int32_t n = placement_count; n >= 0; n -= 2) {
-    const auto code_byte = read_u8(pristine, item_code_table + static_cast<std::size_t>(n));
+    const auto code_byte = read_u8(pristine, ds::placement_codes.offset + static_cast<std::size_t>(n));
     if (!code_byte) continue;  // an index past the table's end names no item
-    const bool hidden = read_u16(pristine, hidden_table + static_cast<std::size_t>(n)) == 1;
+    const bool hidden = read_u16(pristine, ds::placement_hidden.offset + static_cast<std::size_t>(n)) == 1;
     const auto code = static_cast<std::uint8_t>(*code_byte | (hidden ? 0x80 : 0));
     bool placed = false;
     for (int blocks = 0; blocks < draw_limit && !placed && prng.calls < budget_end; ++blocks) {
@@ -96,9 +91,9 @@ std::optional<HatchSite> place_hatch(MutableByteView live, ByteView tables, cons
       live[slot] = hatch_closed_code;
       live[slot + 1] = hatch_side_code;
     }
-    write_u16(live, hatch_slot_variable, static_cast<std::uint16_t>(slot));
-    write_u16(live, hatch_open_variable, launch_show ? 2 : 0);
-    write_u8(live, bear_byte_variable, 0);
+    write_u16(live, ds::hatch_slot.offset, static_cast<std::uint16_t>(slot));
+    write_u16(live, ds::hatch_armed.offset, launch_show ? 2 : 0);
+    write_u8(live, ds::hatch_saved.offset, 0);
     return HatchSite{screen, static_cast<std::uint16_t>(e), static_cast<std::uint32_t>(slot)};
   }
   return std::nullopt;

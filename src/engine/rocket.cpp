@@ -16,28 +16,17 @@ constexpr std::uint8_t cover_closed = 15;
 constexpr std::uint8_t cover_open = 16;
 constexpr std::uint8_t polar_bear = 17;
 
-constexpr std::size_t hatch_open_variable = ds::hatch_armed.offset;
-constexpr std::size_t bear_byte_variable = ds::hatch_saved.offset;
 constexpr std::uint16_t full_briefcase = 0x6C0;  // the briefcase bit and all three part bits
 
 constexpr std::uint16_t action_close = 28;
 constexpr std::uint16_t action_descend = 30;
 constexpr std::uint16_t action_bear = 32;
-constexpr std::size_t action_path_table = ds::action_paths.offset;
-constexpr std::size_t action_last_frame_table = ds::action_last_frames.offset;
-constexpr std::size_t laugh_pose_set_word = 0x2CD0;
-constexpr std::size_t laugh_last_frame_word = 0x2CF2;
 
-constexpr std::uint16_t sound_launch = ds::launch_sound.offset;
-constexpr std::uint16_t sound_bear = ds::bear_sound.offset;
 constexpr std::uint16_t bear_delay = 10;  // frames into the bear state before it comes out
 
 constexpr std::int32_t hatch_depth = 54;
 constexpr std::uint16_t ascent_top = 238;
 
-constexpr std::size_t rocket_sprite = ds::rocket_sprite.offset;
-constexpr std::size_t rocket_rows = 0x61FE;
-constexpr std::size_t rider_pictures = ds::rider_pictures.offset;
 constexpr std::uint8_t tallest_rider = 50;
 
 constexpr std::uint16_t action_start_frame = 0xFFFE;  // -2
@@ -90,7 +79,7 @@ void launch(RoundState& state) {
   const std::size_t climber = state.hatch.vantor;
   VantorState& v = state.vantors[climber];
   VantorState& other = state.vantors[other_vantor(climber)];
-  play_effect(state, sound_launch);
+  play_effect(state, ds::launch_sound.offset);
   state.hatch.seq = HatchSeq::launched;
   state.rocket = true;
   state.rocket_ascent = 0;
@@ -112,7 +101,7 @@ void start_laughing(RoundState& state, std::size_t laugher) {
   VantorState& v = state.vantors[laugher];
   v.saved_pose_set = v.pose_set;
   v.dir = 0;
-  v.pose_set = table_or_zero(state, laugh_pose_set_word);
+  v.pose_set = table_or_zero(state, ds::action_pose_sets.offset + action_laugh);
   hatch_pose(v, action_laugh);
   state.hatch.other = laugher;
 }
@@ -175,7 +164,7 @@ void follow_path(RoundState& state, std::uint16_t action, std::uint16_t last) {
   const std::uint16_t frame = next_frame(v);
   std::int32_t dx = 0;
   if (action != action_close) {
-    const std::size_t path = table_or_zero(state, action_path_table + action);
+    const std::size_t path = table_or_zero(state, ds::action_paths.offset + action);
     const std::int32_t dy = signed_table(state, path + frame);
     dx = signed_table(state, path + last + 2u + frame);
     const std::int32_t clip = signed_table(state, path + 2u * last + 4u + frame);
@@ -195,10 +184,10 @@ void count_bear_frames(RoundState& state) {
   if (hatch.bear_frames != bear_delay || !hatch.addr) return;
   const std::size_t beside = *hatch.addr + 2u;
   hatch.saved = read_u8(state.objects, beside).value_or(0);
-  write_u8(state.objects, bear_byte_variable, hatch.saved);
+  write_u8(state.objects, ds::hatch_saved.offset, hatch.saved);
   write_u8(state.objects, beside, polar_bear);
   hatch.bear = true;
-  play_effect(state, sound_bear);
+  play_effect(state, ds::bear_sound.offset);
 }
 
 void laughing_step(RoundState& state) {
@@ -209,7 +198,7 @@ void laughing_step(RoundState& state) {
     return;
   }
   VantorState& v = state.vantors[laugher];
-  const std::uint16_t last = table_or_zero(state, laugh_last_frame_word);
+  const std::uint16_t last = table_or_zero(state, ds::action_last_frames.offset + action_laugh);
   if (static_cast<std::uint16_t>(v.walk_frame + 2) > last) {
     v.raised = false;
     v.pose_state = 0;
@@ -250,7 +239,7 @@ void arm_hatch(RoundState& state) {
   state.objects[a] = cover_closed;
   state.objects[a + 1] = hatch_side;
   hatch.armed = 2;
-  write_u16(state.objects, hatch_open_variable, 2);
+  write_u16(state.objects, ds::hatch_armed.offset, 2);
 }
 
 void hatch_trigger_pass(RoundState& state) {
@@ -274,7 +263,7 @@ void hatch_sequence_step(RoundState& state) {
   laughing_step(state);
   const auto action = sequence_action(state.hatch.seq);
   if (!action || state.hatch.vantor > 1) return;
-  const std::uint16_t last = table_or_zero(state, action_last_frame_table + *action);
+  const std::uint16_t last = table_or_zero(state, ds::action_last_frames.offset + *action);
   if (next_frame(state.vantors[state.hatch.vantor]) > last) {
     end_state(state);
   } else {
@@ -293,17 +282,17 @@ void rocket_ascent_step(RoundState& state) {
 }
 
 void copy_rocket_picture(MutableByteView live, std::size_t climber) {
-  const std::uint8_t height = read_u8(live, rocket_sprite).value_or(0);
-  const std::uint8_t width = read_u8(live, rocket_sprite + 1).value_or(0);
+  const std::uint8_t height = read_u8(live, ds::rocket_sprite.offset).value_or(0);
+  const std::uint8_t width = read_u8(live, ds::rocket_sprite.offset + 1).value_or(0);
   if (height == 0 || width == 0) return;
-  const auto source = read_u16(live, rider_pictures + 2 * climber);
+  const auto source = read_u16(live, ds::rider_pictures.entry(climber));
   if (!source) return;
   const std::uint8_t rows = read_u8(live, *source).value_or(0);
   const std::uint8_t columns = read_u8(live, *source + 1u).value_or(0);
   if (rows < 1 || rows > tallest_rider || columns < 1 || columns > width) return;
   for (std::size_t k = 0; k < rows; ++k) {
     const std::size_t from = *source + 2u + k * columns;
-    const std::size_t to = rocket_rows + (height - rows + tallest_rider + k) * width;
+    const std::size_t to = ds::rocket_rows.offset + (height - rows + tallest_rider + k) * width;
     for (std::size_t j = 0; j < columns; ++j) {
       if (const auto byte = read_u8(live, from + j)) write_u8(live, to + j, *byte);
     }

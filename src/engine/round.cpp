@@ -20,7 +20,7 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::uint16_t vantor1_pose_base = 748;
+constexpr std::uint16_t vantor1_pose_base = ds::pose_table.stride;
 constexpr std::int32_t start_depth = 44;
 constexpr std::int32_t default_start_x = 38;
 constexpr int random_start_screen_draws = 4097;
@@ -32,10 +32,6 @@ constexpr std::uint16_t lit_fire = 22;
 constexpr std::uint16_t passage_up = 2;
 constexpr std::uint16_t passage_up_recoloured = 24;
 constexpr int fire_passes = 64;
-
-constexpr std::size_t island_block_target = ds::island_block.offset;
-constexpr std::size_t island_block_length = 992;
-constexpr std::uint16_t last_island_block = 0xFC20;
 
 constexpr std::uint32_t clock_sub_limit = 220;
 constexpr std::uint16_t storm_clock = 121;
@@ -50,18 +46,18 @@ void prepare_live_segment(MutableByteView live) {
   for (std::uint16_t screen = 0; screen <= 8; screen += 2) {
     if (const auto band = band_start(live, screen)) std::fill_n(live.begin() + *band, band_length, 0);
   }
-  write_u16(live, 0x327B, 0x137A);
-  write_u16(live, 0x327D, 0x16CA);
+  write_u16(live, ds::sprite_bank.at(0), ds::bank_0);
+  write_u16(live, ds::sprite_bank.at(1), ds::bank_1);
   for (std::size_t i = 0; i < 2; ++i) {
-    write_u16(live, 0x2F0C + 2 * i, 0);
-    write_u16(live, 0x2EF8 + 2 * i, empty_hands_pose_set);
-    write_u16(live, 0x2EFC + 2 * i, 2);
-    write_u16(live, 0x32AB + 2 * i, i == 0 ? 0 : vantor1_pose_base);
-    write_u16(live, 0x2F2C + 2 * i, empty_hand);
-    write_u16(live, 0x2F14 + 2 * i, 0);
-    write_u16(live, 0x2F18 + 2 * i, 0);
-    write_u16(live, 0x32CF + 2 * i, 0);
-    write_u16(live, 0x2F68 + 2 * i, 0);
+    write_u16(live, ds::dir.at(i), 0);
+    write_u16(live, ds::pose_set.at(i), empty_hands_pose_set);
+    write_u16(live, ds::walk_frame.at(i), 2);
+    write_u16(live, ds::pose_base.at(i), i == 0 ? 0 : vantor1_pose_base);
+    write_u16(live, ds::carried.at(i), empty_hand);
+    write_u16(live, ds::mirror.at(i), 0);
+    write_u16(live, ds::raised.at(i), 0);
+    write_u16(live, ds::pose_state.at(i), 0);
+    write_u16(live, ds::clip.at(i), 0);
   }
 }
 
@@ -228,9 +224,9 @@ void fill_locations(RoundState& state) {
 
 void copy_island_block(RoundState& state) {
   const std::uint16_t from = state.world.island_block;
-  if (from > last_island_block) return;
-  const ByteView block = slice(pristine(state), from, island_block_length);
-  std::copy(block.begin(), block.end(), state.objects.begin() + island_block_target);
+  if (from > segment_size - ds::island_block.bytes()) return;  // a block running past the segment is not copied
+  const ByteView block = slice(pristine(state), from, ds::island_block.bytes());
+  std::copy(block.begin(), block.end(), state.objects.begin() + ds::island_block.offset);
 }
 
 std::uint32_t seeded_xorshift(std::uint32_t seed, std::uint32_t salt) { return (seed ^ salt) * 0x9E3779B1u + 1u; }

@@ -12,7 +12,6 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::uint16_t sound_throw = ds::snowball_sound.offset;
 constexpr std::int16_t release_frame = 8;
 constexpr std::int32_t ball_speed = 3;
 constexpr std::int32_t view_width = 44;
@@ -70,7 +69,7 @@ void throw_snowball(RoundState& state, std::size_t vantor, UseDirections directi
   v.mirror = !right;
   start_action(state, vantor, action_throw, std::nullopt);
   v.fire_once = 0;
-  play_effect(state, sound_throw);
+  play_effect(state, ds::snowball_sound.offset);
 }
 
 void move_snowball(RoundState& state, std::size_t vantor) {

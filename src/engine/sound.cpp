@@ -1,5 +1,7 @@
 #include "engine/sound.hpp"
 
+#include "originals/segment_layout.hpp"
+
 namespace nivolt {
 
 namespace {
@@ -20,11 +22,11 @@ std::uint16_t script_word(ByteView segment, std::size_t offset) {
 }
 
 std::uint16_t note_divisor(ByteView segment, unsigned note) {
-  return script_word(segment, note_table + 2 * (note - 1));
+  return script_word(segment, ds::note_table.offset + 2 * (note - 1));
 }
 
 void reset(SoundPlayer& player, std::uint16_t level) {
-  player.position = background_script;
+  player.position = ds::background_tune.offset;
   player.countdown = 200;
   player.level = level;
 }
@@ -127,7 +129,7 @@ void start_script(SoundPlayer& player, std::uint16_t legato, std::uint16_t level
 
 SoundPlayer new_sound_player(ByteView segment) {
   SoundPlayer player;
-  player.resume = script_word(segment, sound_resume_variable);
+  player.resume = script_word(segment, ds::sound_resume.offset);
   return player;
 }
 

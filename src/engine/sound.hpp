@@ -8,10 +8,6 @@
 
 namespace nivolt {
 
-inline constexpr std::uint16_t sound_resume_variable = 0x3249;  // the level the player falls back to
-inline constexpr std::uint16_t note_table = 0x3478;             // twelve divisors, note 1 first
-inline constexpr std::uint16_t background_script = 0x3716;
-
 // Player levels.
 inline constexpr std::uint16_t sound_idle = 0;
 inline constexpr std::uint16_t background_starting = 1;

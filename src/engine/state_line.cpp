@@ -1,6 +1,5 @@
 #include "engine/state_line.hpp"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,15 +7,13 @@
 
 #include "engine/items.hpp"
 #include "engine/trap_panel.hpp"
+#include "originals/segment_layout.hpp"
 #include "util/text_buffer.hpp"
 
 namespace nivolt {
 
 namespace {
 
-// Where the object bands lie in the original's own layout. The hazard list reads these
-// fixed places, not the band table, so it names what the original's memory held there.
-constexpr std::array<std::size_t, 5> hazard_blocks{0x53BC, 0x562C, 0x589C, 0x5B0C, 0x5D7C};
 constexpr std::uint8_t ice_patch = 13;
 constexpr std::uint8_t hole = 14;
 constexpr std::uint8_t icicle = 20;
@@ -89,13 +86,15 @@ bool holds_hazard(ByteView codes) {
 void write_hazards(TextBuffer& out, ByteView live) {
   out.letter('[');
   bool first = true;
-  for (std::size_t k = 0; k < hazard_blocks.size(); ++k) {
-    const std::size_t first_row = k == hazard_blocks.size() - 1 ? 1 : 0;
-    const std::size_t listed = hazard_blocks[k] + band_row_entries * first_row;
+  // The bands' fixed places in the original's own layout, not the band table: the list names
+  // what the original's memory held there.
+  for (std::size_t k = 0; k < ds::object_bands.count; ++k) {
+    const std::size_t first_row = k == ds::object_bands.count - 1u ? 1 : 0;
+    const std::size_t listed = ds::object_bands.entry(k) + band_row_entries * first_row;
     if (!holds_hazard(slice(live, listed, band_row_entries * (band_rows - first_row)))) continue;
     for (std::size_t row = first_row; row < band_rows; ++row) {
       // A row cut short by the segment's end lists only the entries inside it.
-      const ByteView codes = slice(live, hazard_blocks[k] + band_row_entries * row, band_row_entries);
+      const ByteView codes = slice(live, ds::object_bands.entry(k) + band_row_entries * row, band_row_entries);
       if (!holds_hazard(codes)) continue;
       for (std::size_t entry = 0; entry < codes.size(); ++entry) {
         const std::uint8_t code = codes[entry];

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "originals/segment_layout.hpp"
+
 namespace nivolt {
 
 namespace {
@@ -9,8 +11,8 @@ namespace {
 // Twelve pieces (level words 0..22) are checked when a world is loaded; lookups take 24 too.
 constexpr std::uint16_t last_checked_level = 22;
 constexpr std::uint16_t last_level_word = 24;
-// The last mask pointer whose 338 bytes still end inside the segment.
-constexpr std::uint16_t last_mask_pointer = 0xFEAE;
+// The last mask pointer whose bytes still end inside the segment.
+constexpr std::size_t last_mask_pointer = segment_size - mask_rows * mask_row_length;
 
 }  // namespace
 
@@ -19,7 +21,7 @@ std::expected<Bytes, std::string> check_masks(ByteView image) {
   if (!segment) return std::unexpected(std::string("vantor.exe is too short for a 64 KB data segment"));
   Bytes terrain(segment->begin(), segment->end());
   for (std::uint16_t n = 0; n <= last_checked_level; n += 2) {
-    const std::uint16_t pointer = read_u16(terrain, mask_pointer_table + n).value_or(0);
+    const std::uint16_t pointer = read_u16(terrain, ds::mask_pointers.offset + n).value_or(0);
     if (pointer > last_mask_pointer) {
       return std::unexpected(fmt::format("level {}'s mask pointer {:#x} runs off the segment", n, pointer));
     }
@@ -33,7 +35,7 @@ std::optional<std::uint8_t> mask_value(ByteView terrain, std::uint16_t level_wor
                                        std::int32_t column) {
   if (level_word % 2 != 0 || level_word > last_level_word) return std::nullopt;
   if (column < 0 || column >= static_cast<std::int32_t>(mask_row_length) || row < 0) return std::nullopt;
-  const auto pointer = read_u16(terrain, mask_pointer_table + level_word);
+  const auto pointer = read_u16(terrain, ds::mask_pointers.offset + level_word);
   if (!pointer) return std::nullopt;
   return read_u8(terrain, std::size_t{*pointer} + mask_row_length * static_cast<std::size_t>(row) +
                               static_cast<std::size_t>(column));

@@ -13,7 +13,6 @@
 
 namespace nivolt {
 
-inline constexpr std::size_t mask_pointer_table = 0x25E0;
 inline constexpr std::size_t mask_row_length = 26;
 inline constexpr std::size_t mask_rows = 13;
 

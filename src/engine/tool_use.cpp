@@ -18,19 +18,13 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t plunger_table = ds::slot_items.offset;  // trap panel slot 0, per vantor
-constexpr std::size_t bucket_table = 0x2DA2;   // trap panel slot 2, per vantor
-constexpr std::size_t target_table = ds::snowball_target.offset;   // the other vantor x 2, per vantor
-constexpr std::size_t band_row_table = ds::band_row_starts.offset;
+// Trap panel slots whose item differs between the two vantors.
+constexpr std::size_t plunger_slot = 0;
+constexpr std::size_t bucket_slot = 2;
 
 constexpr std::uint16_t saw = 3;
 constexpr std::uint16_t ice_pick = 6;
 constexpr std::uint8_t icicle = 20;
-
-constexpr std::uint16_t sound_ice_pick = ds::ice_pick_sound.offset;
-constexpr std::uint16_t sound_saw = ds::saw_sound.offset;
-constexpr std::uint16_t sound_water = ds::pour_sound.offset;  // also the plunger
-constexpr std::uint16_t sound_explosion = ds::blast_sound.offset;
 
 constexpr std::uint8_t icicle_ground = 10;
 // The hidden flag and both dynamite marks.
@@ -46,7 +40,7 @@ bool one_of(std::optional<std::uint8_t> value, std::initializer_list<std::uint8_
 
 // The vantor that a vantor's dynamite and laughter are aimed at, as the table names it.
 std::optional<std::size_t> target_of(const RoundState& state, std::size_t vantor) {
-  const auto word = table_word(state, target_table + 2 * vantor);
+  const auto word = table_word(state, ds::snowball_target.at(vantor));
   if (!word || *word / 2 > 1) return std::nullopt;
   return *word / 2;
 }
@@ -54,7 +48,7 @@ std::optional<std::size_t> target_of(const RoundState& state, std::size_t vantor
 // Caught in a blast: heat, the bang, the item in hand let go, thrown off its feet.
 void blow_up(RoundState& state, std::size_t vantor) {
   raise_heat(state.vantors[vantor], 10);
-  play_effect(state, sound_explosion);
+  play_effect(state, ds::blast_sound.offset);
   stash_or_drop(state, vantor);
   start_action(state, vantor, action_blown_up, std::nullopt);
 }
@@ -74,7 +68,7 @@ void push_plunger(RoundState& state, std::size_t vantor) {
   }
   start_action(state, vantor, action_plunger, std::nullopt);
   count_event(state, count_detonations);
-  play_effect(state, sound_water);
+  play_effect(state, ds::pour_sound.offset);
 }
 
 // The saw cuts a hole, the bucket pours an ice patch, into the free spot the vantor faces;
@@ -86,7 +80,7 @@ void cut_or_pour(RoundState& state, std::size_t vantor, bool sawing) {
   const std::uint32_t ahead = v.mirror ? slot.offset - 1 : slot.offset + 1;
   if (read_u8(state.objects, ahead) != 0) return;
   if (!one_of(terrain_at(state, v.screen, to_units(v.x), to_units(v.y)), {0, 5, 16, 17})) return;
-  play_effect(state, sawing ? sound_saw : sound_water);
+  play_effect(state, sawing ? ds::saw_sound.offset : ds::pour_sound.offset);
   start_action(state, vantor, sawing ? action_saw : action_pour, ahead);
 }
 
@@ -95,14 +89,14 @@ void strike_ice(RoundState& state, std::size_t vantor) {
   VantorState& v = state.vantors[vantor];
   if (terrain_at(state, v.screen, to_units(v.x), to_units(v.y)) != icicle_ground) return;
   const auto band = band_start(state.objects, v.screen);
-  const auto row_start = table_word(state, band_row_table);
+  const auto row_start = table_word(state, ds::band_row_starts.offset);
   if (!band || !row_start) return;
   const std::int64_t middle = static_cast<std::int64_t>(*band + *row_start) + to_units(v.x) / 2;
   for (const std::int64_t at : {middle - 1, middle, middle + 1}) {
     if (at >= 0) write_u8(state.objects, static_cast<std::size_t>(at), icicle);
   }
   v.icicle_latch = true;
-  play_effect(state, sound_ice_pick);
+  play_effect(state, ds::ice_pick_sound.offset);
   start_action(state, vantor, action_ice_pick, std::nullopt);
 }
 
@@ -113,9 +107,9 @@ void use_item(RoundState& state, std::size_t vantor, UseDirections directions) {
   if (one_of(terrain_at(state, v.screen, to_units(v.x), to_units(v.y)), {1, 23})) return;
   const std::uint16_t carried = v.carried;
   if (carried == empty_hand) return throw_snowball(state, vantor, directions);
-  if (table_word(state, plunger_table + 2 * vantor) == carried) return push_plunger(state, vantor);
+  if (table_word(state, ds::slot_items.at(vantor, plunger_slot)) == carried) return push_plunger(state, vantor);
   if (carried == saw) return cut_or_pour(state, vantor, true);
-  if (table_word(state, bucket_table + 2 * vantor) == carried) return cut_or_pour(state, vantor, false);
+  if (table_word(state, ds::slot_items.at(vantor, bucket_slot)) == carried) return cut_or_pour(state, vantor, false);
   if (carried == ice_pick) return strike_ice(state, vantor);
   hide_or_plant(state, vantor);
 }

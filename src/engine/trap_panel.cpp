@@ -9,15 +9,6 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t slot_kit_bit_table = ds::slot_kit_bits.offset;
-constexpr std::size_t slot_item_table = ds::slot_items.offset;
-constexpr std::size_t held_pictures = ds::kit_pictures_held.offset;
-constexpr std::size_t blinking_pictures = ds::kit_pictures_not_held.offset;
-constexpr std::size_t panel_columns = ds::kit_slot_columns.offset;
-constexpr std::size_t panel_rows = ds::kit_panel_rows.offset;
-
-constexpr std::uint16_t sound_cursor = ds::cursor_sound.offset;
-constexpr std::uint16_t sound_refused = ds::refused_sound.offset;
 // After a move the cursor rests two frames, so a held key moves it every third frame.
 constexpr std::uint16_t cursor_rest = 2;
 
@@ -49,15 +40,15 @@ void move_cursor(RoundState& state, VantorState& v, const VantorKeys& keys) {
   v.trap_cursor = wrapped_cursor(v.trap_cursor, direction);
   v.panel_delay = cursor_rest;
   v.cursor_push = 0;
-  request_effect(state.sound, sound_cursor);
+  request_effect(state.sound, ds::cursor_sound.offset);
 }
 
 // The tool of the slot under the cursor comes to hand and leaves the kit.
 void take_from_panel(RoundState& state, std::size_t vantor, std::uint16_t slot_bit) {
   VantorState& v = state.vantors[vantor];
   const ByteView tables = pristine(state);
-  const std::uint16_t item = word_or_zero(tables, slot_item_table + 2 * (vantor + v.trap_cursor));
-  request_effect(state.sound, sound_pick_up);
+  const std::uint16_t item = word_or_zero(tables, ds::slot_items.offset + 2 * (vantor + v.trap_cursor));
+  request_effect(state.sound, ds::take_sound.offset);
   v.carried = item;
   v.pose_set = carrying_pose_set(tables, item);
   if (item == item_briefcase) {
@@ -91,9 +82,9 @@ void run_trap_panel(RoundState& state, std::size_t vantor, const VantorKeys& key
     if (keys[key_up] || keys[key_down]) return close_panel(v);
     return move_cursor(state, v, keys);
   }
-  const std::uint16_t slot_bit = word_or_zero(pristine(state), slot_kit_bit_table + v.trap_cursor);
+  const std::uint16_t slot_bit = word_or_zero(pristine(state), ds::slot_kit_bits.offset + v.trap_cursor);
   if ((v.kit & slot_bit) == 0) {
-    request_effect(state.sound, sound_refused);
+    request_effect(state.sound, ds::refused_sound.offset);
     return;
   }
   if (v.trap_cursor == map_cursor) {
@@ -108,7 +99,8 @@ void run_trap_panel(RoundState& state, std::size_t vantor, const VantorKeys& key
 std::optional<TrapPanelPicture> trap_panel_picture(ByteView segment, std::uint16_t cursor, std::size_t vantor,
                                                    bool blink_negative) {
   if (cursor % 2 != 0 || cursor > map_cursor) return std::nullopt;
-  const auto sprite = read_u16(segment, (blink_negative ? blinking_pictures : held_pictures) + cursor);
+  const auto sprite =
+      read_u16(segment, (blink_negative ? ds::kit_pictures_not_held.offset : ds::kit_pictures_held.offset) + cursor);
   if (!sprite) return std::nullopt;
   const auto height = read_u8(segment, *sprite);
   const auto width = read_u8(segment, std::size_t{*sprite} + 1);
@@ -121,9 +113,9 @@ std::optional<TrapPanelPicture> trap_panel_picture(ByteView segment, std::uint16
   result.bytes.assign(picture.begin(), picture.end());
   result.width = *width;
   result.height = *height;
-  result.x = std::uint32_t{read_u8(segment, panel_columns + 1 + cursor).value_or(0)} * 1024 +
-             std::uint32_t{read_u8(segment, panel_columns + cursor).value_or(0)} * 4;
-  result.y = word_or_zero(segment, panel_rows + 2 * vantor);
+  result.x = std::uint32_t{read_u8(segment, ds::kit_slot_columns.offset + 1 + cursor).value_or(0)} * 1024 +
+             std::uint32_t{read_u8(segment, ds::kit_slot_columns.offset + cursor).value_or(0)} * 4;
+  result.y = word_or_zero(segment, ds::kit_panel_rows.entry(vantor));
   return result;
 }
 

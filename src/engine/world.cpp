@@ -7,22 +7,8 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t column_start_table = ds::column_starts.offset;
-constexpr std::size_t band_start_table = ds::band_starts.offset;
-constexpr std::size_t band_row_table = ds::band_row_starts.offset;
-constexpr std::size_t map_cell_table = ds::first_plate_index.offset;
-
-constexpr std::size_t island_block_table = ds::island_block_pointers.offset;
-constexpr std::size_t placement_count_table = ds::placement_counts.offset;
-constexpr std::size_t level_pointer_table = ds::level_table_pointers.offset;
-constexpr std::size_t clock_table = ds::island_clock_seconds.offset;
-constexpr std::size_t start_screen_table = ds::start_screens_0.offset;
-constexpr std::size_t start_screen2_table = ds::start_screens_1.offset;
-constexpr std::size_t initial_kit_table = ds::initial_kits.offset;
-constexpr std::size_t eighth_table = ds::eighth_values.offset;
-
-// The last level table pointer whose 240 bytes still end inside the segment.
-constexpr std::uint16_t last_level_pointer = 0xFF10;
+// The last level table pointer whose level words still end inside the segment.
+constexpr std::size_t last_level_pointer = segment_size - ds::level_table.bytes();
 
 }  // namespace
 
@@ -38,7 +24,7 @@ std::expected<IslandWorld, std::string> build_world(ByteView image, std::uint64_
     return std::unexpected(fmt::format("vantor.exe is {} bytes, too short for a 64 KB data segment", image.size()));
   }
   const std::size_t i = static_cast<std::size_t>(island);
-  const std::uint16_t pointer = word_or_zero(*segment, level_pointer_table + 2 * i);
+  const std::uint16_t pointer = word_or_zero(*segment, ds::level_table_pointers.entry(i));
   if (pointer > last_level_pointer) {
     return std::unexpected(
         fmt::format("island {}'s level table pointer {:#x} runs off the segment", island + 1, pointer));
@@ -46,13 +32,13 @@ std::expected<IslandWorld, std::string> build_world(ByteView image, std::uint64_
   IslandWorld world;
   for (std::size_t n = 0; n < level_word_count; ++n) world.level_words[n] = word_or_zero(*segment, pointer + 2 * n);
   world.island = island;
-  world.clock_seconds = word_or_zero(*segment, clock_table + 2 * i);
-  world.start_screens = {word_or_zero(*segment, start_screen_table + 2 * i),
-                         word_or_zero(*segment, start_screen2_table + 2 * i)};
-  world.initial_kit = word_or_zero(*segment, initial_kit_table + 2 * i);
-  world.island_block = word_or_zero(*segment, island_block_table + 2 * i);
-  world.placement_count = word_or_zero(*segment, placement_count_table + 2 * i);
-  world.eighth_value = word_or_zero(*segment, eighth_table + 2 * i);
+  world.clock_seconds = word_or_zero(*segment, ds::island_clock_seconds.entry(i));
+  world.start_screens = {word_or_zero(*segment, ds::start_screens_0.entry(i)),
+                         word_or_zero(*segment, ds::start_screens_1.entry(i))};
+  world.initial_kit = word_or_zero(*segment, ds::initial_kits.entry(i));
+  world.island_block = word_or_zero(*segment, ds::island_block_pointers.entry(i));
+  world.placement_count = word_or_zero(*segment, ds::placement_counts.entry(i));
+  world.eighth_value = word_or_zero(*segment, ds::eighth_values.entry(i));
   return world;
 }
 
@@ -65,12 +51,12 @@ std::size_t column_of(ByteView segment, std::int32_t x) {
 }
 
 std::uint16_t column_start(ByteView segment, std::size_t column) {
-  return word_or_zero(segment, column_start_table + 2 * std::min(column, level_columns - 1));
+  return word_or_zero(segment, ds::column_starts.offset + 2 * std::min(column, level_columns - 1));
 }
 
 std::optional<std::size_t> band_start(ByteView segment, std::uint16_t screen) {
   if (screen > 8 || screen % 2 != 0) return std::nullopt;
-  const auto start = read_u16(segment, band_start_table + screen);
+  const auto start = read_u16(segment, ds::band_starts.offset + screen);
   if (!start || !in_bounds(segment, *start, band_length)) return std::nullopt;
   return *start;
 }
@@ -81,8 +67,8 @@ ObjectSlot slot_of(ByteView segment, std::uint16_t screen, std::int32_t x, std::
   if (y < 28 || row > 3) return {};
   const std::int32_t entry = x < 0 ? 0 : x / 2;
   if (entry >= static_cast<std::int32_t>(band_row_entries)) return {};
-  const auto start = read_u16(segment, band_start_table + screen);
-  const auto row_start = read_u16(segment, band_row_table + 2 * static_cast<std::size_t>(row));
+  const auto start = read_u16(segment, ds::band_starts.offset + screen);
+  const auto row_start = read_u16(segment, ds::band_row_starts.offset + 2 * static_cast<std::size_t>(row));
   if (!start || !row_start) return {};
   // Band and row starts come from tables that may hold anything; a sum that ends past
   // the segment is simply no slot.
@@ -94,7 +80,7 @@ ObjectSlot slot_of(ByteView segment, std::uint16_t screen, std::int32_t x, std::
 std::uint16_t map_cell(ByteView live, std::uint16_t screen, std::int32_t x) {
   const auto column = static_cast<std::uint16_t>(column_of(live, x) & ~std::size_t{1});
   if (screen > 15) return column;
-  return static_cast<std::uint16_t>(word_or_zero(live, map_cell_table + screen) + column);
+  return static_cast<std::uint16_t>(word_or_zero(live, ds::first_plate_index.offset + screen) + column);
 }
 
 }  // namespace nivolt

@@ -37,6 +37,9 @@ struct SegmentField {
   constexpr std::size_t bytes() const { return std::size_t{step} * count; }
 };
 
+namespace ds {
+
+// Makers of the records below, named for the data segment they describe.
 constexpr SegmentField word_at(std::uint16_t offset) { return {offset, 2, 1, 2, 0}; }
 constexpr SegmentField byte_at(std::uint16_t offset) { return {offset, 1, 1, 1, 0}; }
 constexpr SegmentField words_at(std::uint16_t offset, std::uint16_t count) { return {offset, 2, count, 2, 0}; }
@@ -46,8 +49,6 @@ constexpr SegmentField bytes_at(std::uint16_t offset, std::uint16_t count, std::
 // One word per vantor, the two copies side by side.
 constexpr SegmentField vantor_word(std::uint16_t offset) { return {offset, 2, 1, 2, 2}; }
 constexpr SegmentField vantor_byte(std::uint16_t offset) { return {offset, 1, 1, 1, 2}; }
-
-namespace ds {
 
 // --- pictures of the panels and the island map ------------------------------------------------
 inline constexpr SegmentField island_block = bytes_at(0x1052, 992);  // the island's picture, copied at set-up
@@ -62,7 +63,7 @@ inline constexpr SegmentField map_column_x = word_at(0x15E2);
 inline constexpr SegmentField heat_pattern_filled = byte_at(0x15EE);
 inline constexpr SegmentField heat_pattern_empty = byte_at(0x15FC);
 inline constexpr SegmentField heat_background = byte_at(0x160A);
-inline constexpr SegmentField strip_buffer = byte_at(0x1A92);
+inline constexpr SegmentField strip_buffer = byte_at(0x1A92);  // the view strip composed last, 44 x 58 bytes
 inline constexpr SegmentField part_slot_pictures = word_at(0x248C);
 inline constexpr SegmentField part_slot_bottoms = word_at(0x2492);
 inline constexpr SegmentField part_slot_columns = word_at(0x2498);
@@ -81,7 +82,8 @@ inline constexpr SegmentField band_row_bottoms = word_at(0x2612);
 
 // --- poses and actions ------------------------------------------------------------------------
 inline constexpr SegmentField legs_rows = word_at(0x2622);
-inline constexpr SegmentField pose_table = word_at(0x2628);  // two vantors, pose base 748
+// By pose index, a byte offset; vantor 1's half starts at its pose base, the stride.
+inline constexpr SegmentField pose_table = {0x2628, 2, 374, 2, 748};
 inline constexpr SegmentField action_paths = word_at(0x2CA2);
 inline constexpr SegmentField action_pose_sets = word_at(0x2CC4);
 inline constexpr SegmentField action_last_frames = word_at(0x2CE6);
@@ -94,8 +96,8 @@ inline constexpr SegmentField object_sprites = word_at(0x2D38);
 inline constexpr SegmentField part_bits = word_at(0x2D60);
 inline constexpr SegmentField part_slot_masks = word_at(0x2D72);
 inline constexpr SegmentField slot_kit_bits = word_at(0x2D8C);
-inline constexpr SegmentField slot_items = {0x2D9A, 2, 4, 2, 8};  // plunger and bucket, per vantor
-inline constexpr SegmentField kit_permissions = word_at(0x2DBA);
+inline constexpr SegmentField slot_items = {0x2D9A, 2, 7, 4, 2};         // per trap panel slot, a word per vantor
+inline constexpr SegmentField kit_permissions = {0x2DBA, 2, 13, 2, 26};  // word c is c when item c may go in
 inline constexpr SegmentField trail = {0x2DF2, 2, 5, 2, 10};  // five entries per vantor, newest first
 inline constexpr SegmentField rider_pictures = word_at(0x2E06);
 inline constexpr SegmentField kit_panel_rows = word_at(0x2E0A);
@@ -158,7 +160,7 @@ inline constexpr SegmentField ball_row = vantor_word(0x32EF);
 inline constexpr SegmentField ball_col = vantor_word(0x32F3);
 inline constexpr SegmentField ball_vx = vantor_word(0x32FB);
 inline constexpr SegmentField map_column = vantor_word(0x32FF);  // the column of x, bit 0 clear
-inline constexpr SegmentField dynamite_mark = {0x3307, 1, 1, 1, 2};
+inline constexpr SegmentField dynamite_mark = vantor_byte(0x3307);
 inline constexpr SegmentField dynamite = vantor_word(0x330F);
 inline constexpr SegmentField trail_pointer = vantor_word(0x3313);
 inline constexpr SegmentField action_cell = vantor_word(0x331F);

@@ -28,11 +28,11 @@ enum class DataSegmentUse { world, terrain_masks, round_setup };
 std::string short_for_data_segment_message(DataSegmentUse use, std::size_t image_length);
 std::string short_for_art_segment_message(std::size_t image_length);
 
-// The image's bytes 0x400..0x103ff; an image shorter than 0x10400 bytes has none.
+// The segment_size bytes from data_segment_offset; an image that ends before them has none.
 std::expected<DataSegment, std::string> data_segment(ByteView image, DataSegmentUse use);
 
-// The image's bytes from 0x12160, as many as there are up to 65,536, then zeros; an image
-// of 0x12160 bytes or fewer has none.
+// The image's bytes from art_segment_offset, as many as there are up to segment_size, then
+// zeros; an image that ends at or before art_segment_offset has none.
 std::expected<ArtSegment, std::string> art_segment(ByteView image);
 
 }  // namespace nivolt

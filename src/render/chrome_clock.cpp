@@ -11,7 +11,6 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t digit_pictures = ds::clock_digit_pictures.offset;
 constexpr std::uint32_t clock_limit = 5999;  // 99:59
 constexpr std::int32_t digit_top_row = 98;
 constexpr std::size_t digit_rows = 8;
@@ -47,7 +46,7 @@ constexpr std::size_t glyph_width = 5;
 bool paint_clock(PackedFrame& packed, ByteView segment, std::uint32_t seconds) {
   const auto digits = clock_digits(seconds);
   for (std::size_t n = 0; n < digits.size(); ++n) {
-    const auto picture = opaque_picture_at(segment, digit_pictures + 2 * digits[n]);
+    const auto picture = opaque_picture_at(segment, ds::clock_digit_pictures.offset + 2 * digits[n]);
     if (!picture || picture->height != digit_rows || picture->width != digit_bytes) return false;
     copy_to_packed(packed, picture->image, digit_bytes, digit_top_row, digit_columns[n]);
   }

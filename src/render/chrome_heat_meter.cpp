@@ -11,10 +11,6 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t pattern_a = ds::heat_pattern_filled.offset;  // the filled part
-constexpr std::size_t pattern_b = ds::heat_pattern_empty.offset;  // the empty part
-constexpr std::size_t background = ds::heat_background.offset;
-constexpr std::size_t meter_rows_table = ds::heat_meter_rows.offset;
 constexpr std::size_t meter_rows = 60;
 constexpr std::size_t meter_bytes = 3;
 constexpr std::int32_t meter_column = 14;
@@ -36,10 +32,10 @@ void apply_row(std::array<std::uint8_t, meter_rows * meter_bytes>& meter, std::s
 }  // namespace
 
 bool paint_heat_meter(PackedFrame& packed, ByteView segment, std::size_t player, std::int16_t heat) {
-  const auto fill = masked_picture(segment, pattern_a);
-  const auto empty = masked_picture(segment, pattern_b);
-  const auto back = opaque_picture(segment, background);
-  const auto top = read_u16(segment, meter_rows_table + 2 * player);
+  const auto fill = masked_picture(segment, ds::heat_pattern_filled.offset);
+  const auto empty = masked_picture(segment, ds::heat_pattern_empty.offset);
+  const auto back = opaque_picture(segment, ds::heat_background.offset);
+  const auto top = read_u16(segment, ds::heat_meter_rows.entry(player));
   if (!is_pattern(fill) || !is_pattern(empty) || !back || back->height != meter_rows || back->width != meter_bytes ||
       !top) {
     return false;

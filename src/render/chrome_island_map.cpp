@@ -13,39 +13,20 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t whole_segment = segment_size;
-
-constexpr std::size_t map_picture = 0x1054;
 constexpr std::size_t map_rows = 45;
 constexpr std::size_t map_bytes = 22;
 constexpr std::size_t map_top_row = 5;
 constexpr std::size_t map_left_column = 11;
 
-// Both tables are indexed by byte offsets: even values, two per map row or column.
-constexpr std::size_t map_row_y = ds::map_row_y.offset;
-constexpr std::size_t map_column_x = ds::map_column_x.offset;
-
-constexpr std::size_t trail_pointers = ds::trail_pointer.offset;
 constexpr std::size_t trail_cells = 5;
-constexpr std::size_t vertical_low = ds::trail_vertical_low.offset;
-constexpr std::size_t horizontal_low = ds::trail_horizontal_low.offset;
-constexpr std::size_t vertical_high = ds::trail_vertical_high.offset;
-constexpr std::size_t horizontal_high = ds::trail_horizontal_high.offset;
 // A trail cell is row x 24 + column byte offset; eleven rows, columns 0..20.
 constexpr std::uint16_t cells_per_row = 24;
 constexpr std::uint16_t map_cells = 264;
 constexpr std::uint16_t last_column = 20;
 
-constexpr std::size_t part_mark = ds::part_map_mark.offset;
-constexpr std::size_t part_rows = ds::location_screens.offset;     // word per record; negative when not on the ground
-constexpr std::size_t part_entries = ds::location_entries.offset;  // byte per record: band-map entry 0..155
 constexpr std::int32_t part_row_limit = 21;
 constexpr std::uint8_t entries_per_column = 26;
 
-constexpr std::size_t own_mark = ds::own_map_mark.offset;
-constexpr std::size_t map_shown = ds::map_sign.offset;
-constexpr std::size_t vantor_screens = ds::screen.offset;
-constexpr std::size_t vantor_map_columns = ds::map_column.offset;
 constexpr std::uint16_t igloo_screens = 10;
 constexpr std::uint16_t own_limit = 20;
 
@@ -65,7 +46,7 @@ std::optional<std::int32_t> word_at(ByteView segment, std::size_t offset) {
 }
 
 void draw_picture(Strip& strip, ByteView segment) {
-  const ByteView picture = slice(segment, map_picture, map_rows * map_bytes);
+  const ByteView picture = slice(segment, ds::map_picture.offset, map_rows * map_bytes);
   for (std::size_t i = 0; i < picture.size(); ++i) {
     strip[(map_top_row + i / map_bytes) * strip_row_bytes + map_left_column + i % map_bytes] = picture[i];
   }
@@ -75,12 +56,13 @@ bool draw_trail_piece(Strip& strip, ByteView segment, std::size_t sprite_offset,
   const std::uint16_t column = cell % cells_per_row;
   if (cell >= map_cells || column > last_column) return false;
   const std::size_t row = cell / cells_per_row;
-  return draw_mark(strip, segment, sprite_offset, word_at(segment, map_column_x + column),
-                   word_at(segment, map_row_y + 2 * row));
+  // Both tables are indexed by byte offsets: even values, two per map row or column.
+  return draw_mark(strip, segment, sprite_offset, word_at(segment, ds::map_column_x.offset + column),
+                   word_at(segment, ds::map_row_y.offset + 2 * row));
 }
 
 int draw_trail(Strip& strip, ByteView segment, std::size_t player) {
-  const auto trail = read_u16(segment, trail_pointers + 2 * player);
+  const auto trail = read_u16(segment, ds::trail_pointer.at(player));
   if (!trail || !in_bounds(segment, *trail, 2 * trail_cells)) return 0;
   std::array<std::uint16_t, trail_cells> cells{};
   for (std::size_t n = 0; n < trail_cells; ++n) cells[n] = read_u16(segment, *trail + 2 * n).value_or(0);
@@ -91,8 +73,12 @@ int draw_trail(Strip& strip, ByteView segment, std::size_t player) {
     const std::uint16_t low = std::min(cells[n - 1], cells[n]);
     const std::uint16_t high = std::max(cells[n - 1], cells[n]);
     const bool horizontal = high - low < 3;
-    if (draw_trail_piece(strip, segment, horizontal ? horizontal_low : vertical_low, low)) ++drawn;
-    if (draw_trail_piece(strip, segment, horizontal ? horizontal_high : vertical_high, high)) ++drawn;
+    if (draw_trail_piece(strip, segment, horizontal ? ds::trail_horizontal_low.offset : ds::trail_vertical_low.offset,
+                         low))
+      ++drawn;
+    if (draw_trail_piece(strip, segment, horizontal ? ds::trail_horizontal_high.offset : ds::trail_vertical_high.offset,
+                         high))
+      ++drawn;
   }
   return drawn;
 }
@@ -100,35 +86,35 @@ int draw_trail(Strip& strip, ByteView segment, std::size_t player) {
 int draw_part_marks(Strip& strip, ByteView segment) {
   int drawn = 0;
   for (std::size_t m = 4; m >= 1; --m) {
-    const auto row = read_u16(segment, part_rows + 2 * m);
-    const auto entry = read_u8(segment, part_entries + 2 * m);
+    const auto row = read_u16(segment, ds::location_screens.offset + 2 * m);
+    const auto entry = read_u8(segment, ds::location_entries.offset + 2 * m);
     if (!row || !entry || signed_word(*row) < 0 || *row >= part_row_limit) continue;
     // The mark sits one byte right of the column's own x and two rows above the row's line.
-    auto x = word_at(segment, map_column_x + 2 * static_cast<std::size_t>(*entry / entries_per_column));
-    auto y = word_at(segment, map_row_y + *row);
+    auto x = word_at(segment, ds::map_column_x.offset + 2 * static_cast<std::size_t>(*entry / entries_per_column));
+    auto y = word_at(segment, ds::map_row_y.offset + *row);
     if (x) *x += 1;
     if (y) *y -= 2;
-    if (draw_mark(strip, segment, part_mark, x, y)) ++drawn;
+    if (draw_mark(strip, segment, ds::part_map_mark.offset, x, y)) ++drawn;
   }
   return drawn;
 }
 
 bool draw_own_mark(Strip& strip, ByteView segment, std::size_t player) {
-  const auto shown = read_u16(segment, map_shown + 2 * player);
-  const auto screen = read_u16(segment, vantor_screens + 2 * player);
-  const auto column = read_u16(segment, vantor_map_columns + 2 * player);
+  const auto shown = read_u16(segment, ds::map_sign.at(player));
+  const auto screen = read_u16(segment, ds::screen.at(player));
+  const auto column = read_u16(segment, ds::map_column.at(player));
   if (!shown || signed_word(*shown) < 0 || !screen || !column) return false;
   // An igloo is marked on the row of the screen it stands on.
   const std::uint16_t row = *screen >= igloo_screens ? *screen - igloo_screens : *screen;
   if (row > own_limit || *column > own_limit) return false;
-  return draw_mark(strip, segment, own_mark, word_at(segment, map_column_x + *column),
-                   word_at(segment, map_row_y + row));
+  return draw_mark(strip, segment, ds::own_map_mark.offset, word_at(segment, ds::map_column_x.offset + *column),
+                   word_at(segment, ds::map_row_y.offset + row));
 }
 
 }  // namespace
 
 IslandMapCounts draw_island_map(Strip& strip, ByteView segment, std::size_t player) {
-  if (segment.size() < whole_segment) return {};
+  if (segment.size() < segment_size) return {};
   draw_picture(strip, segment);
   IslandMapCounts counts;
   counts.trail_pieces = draw_trail(strip, segment, player);

@@ -10,13 +10,10 @@ namespace nivolt {
 
 namespace {
 
-// A live segment shorter than this cannot hold the panels' pictures.
-constexpr std::size_t whole_segment = segment_size;
-
 std::size_t panel_players(const RoundState& state) { return std::min<std::size_t>(state.players, 2); }
 
 void paint_clock_of(FrameCanvas& canvas, ByteView live, std::uint32_t seconds) {
-  const bool painted = live.size() >= whole_segment && paint_clock(canvas.packed(), live, seconds);
+  const bool painted = live.size() >= segment_size && paint_clock(canvas.packed(), live, seconds);
   if (!painted) paint_fallback_clock(canvas.frame(), seconds);
 }
 
@@ -54,7 +51,7 @@ bool paint_trap_panel(Frame& frame, ByteView pristine_segment, std::size_t playe
 
 void paint_panels(FrameCanvas& canvas, const RoundState& state) {
   const ByteView live = state.objects;
-  const bool whole = live.size() >= whole_segment;
+  const bool whole = live.size() >= segment_size;
   paint_clock_of(canvas, live, state.clock_secs);
   if (whole) {
     for (std::size_t p = 0; p < state.vantors.size(); ++p) {

@@ -11,16 +11,10 @@ namespace nivolt {
 
 namespace {
 
-constexpr std::size_t panel_background = ds::part_panel_background.offset;
 constexpr std::size_t panel_rows = 10;
 constexpr std::size_t panel_bytes = 11;
 constexpr std::int32_t panel_column = 10;
-constexpr std::size_t panel_rows_table = ds::part_panel_rows.offset;
 // Each table holds slots 2, 1, 0 in that order, so slot i is the word at base + 4 - 2i.
-constexpr std::size_t slot_pictures = ds::part_slot_pictures.offset;
-constexpr std::size_t slot_bottoms = ds::part_slot_bottoms.offset;
-constexpr std::size_t slot_columns = ds::part_slot_columns.offset;
-constexpr std::size_t slot_masks = ds::part_slot_masks.offset;
 constexpr std::size_t part_slots = 3;
 constexpr std::uint16_t first_part = 9;
 
@@ -29,9 +23,9 @@ using Panel = std::array<std::uint8_t, panel_rows * panel_bytes>;
 std::size_t slot_word(std::size_t base, std::size_t slot) { return base + 2 * (part_slots - 1 - slot); }
 
 void paint_slot(Panel& panel, ByteView segment, std::size_t slot) {
-  const auto pointer = read_u16(segment, slot_word(slot_pictures, slot));
-  const auto bottom = read_u16(segment, slot_word(slot_bottoms, slot));
-  const auto column = read_u16(segment, slot_word(slot_columns, slot));
+  const auto pointer = read_u16(segment, slot_word(ds::part_slot_pictures.offset, slot));
+  const auto bottom = read_u16(segment, slot_word(ds::part_slot_bottoms.offset, slot));
+  const auto column = read_u16(segment, slot_word(ds::part_slot_columns.offset, slot));
   if (!pointer || !bottom || !column) return;
   const auto picture = masked_picture(segment, *pointer);
   if (!picture) return;
@@ -50,7 +44,7 @@ void paint_slot(Panel& panel, ByteView segment, std::size_t slot) {
 }
 
 bool slot_in_kit(ByteView segment, std::size_t slot, std::uint16_t kit) {
-  const auto mask = read_u16(segment, slot_word(slot_masks, slot));
+  const auto mask = read_u16(segment, slot_word(ds::part_slot_masks.offset, slot));
   return mask && (kit & *mask) != 0;
 }
 
@@ -67,8 +61,8 @@ PartPanelRecord part_panel_record(const RoundState& state, std::size_t player) {
 }
 
 bool paint_part_panel(PackedFrame& packed, ByteView segment, std::size_t player, const PartPanelRecord& record) {
-  const ByteView background = slice(segment, panel_background, panel_rows * panel_bytes);
-  const auto top = read_u16(segment, panel_rows_table + 2 * player);
+  const ByteView background = slice(segment, ds::part_panel_background.offset, panel_rows * panel_bytes);
+  const auto top = read_u16(segment, ds::part_panel_rows.entry(player));
   if (background.size() != panel_rows * panel_bytes || !top) return false;
   Panel panel{};
   std::copy(background.begin(), background.end(), panel.begin());

@@ -6,6 +6,7 @@
 #include <fmt/ranges.h>
 
 #include "engine/segment_image.hpp"
+#include "originals/segment_layout.hpp"
 #include "originals/segments.hpp"
 #include "render/vantor_draw.hpp"
 #include "util/utf8_path.hpp"
@@ -32,7 +33,7 @@ std::string first_differences(const Strip& strip, ByteView dump, const StripDiff
   for (const std::size_t j : difference.positions) {
     if (entries.size() == shown_differences) break;
     entries.push_back(fmt::format("[{},{}] {:#04x}!={:#04x}", j / strip_row_bytes, j % strip_row_bytes, strip[j],
-                                  read_u8(dump, dump_strip_offset + j).value_or(0)));
+                                  read_u8(dump, ds::strip_buffer.offset + j).value_or(0)));
   }
   return fmt::format("    first differences: {}", fmt::join(entries, " "));
 }
@@ -42,7 +43,7 @@ std::string first_differences(const Strip& strip, ByteView dump, const StripDiff
 StripDifference compare_with_dump(const Strip& strip, ByteView dump) {
   StripDifference difference;
   for (std::size_t j = 0; j < strip.size(); ++j) {
-    if (strip[j] == read_u8(dump, dump_strip_offset + j).value_or(0)) continue;
+    if (strip[j] == read_u8(dump, ds::strip_buffer.offset + j).value_or(0)) continue;
     difference.positions.push_back(j);
     const std::size_t row = j / strip_row_bytes;
     const std::size_t column = j % strip_row_bytes;
@@ -76,7 +77,7 @@ std::vector<std::string> engine_check_lines(const RoundState& state, ByteView du
                                             const std::filesystem::path& dump_path, bool lifted_blocks) {
   std::vector<std::string> lines;
   lines.push_back(fmt::format("engine check vs {} (band {} map_x {}, blocks {})", path_text(dump_path),
-                              word_or_zero(dump, 0x329F), word_or_zero(dump, 0x24A6),
+                              word_or_zero(dump, ds::screen.at(0)), word_or_zero(dump, ds::map_x.at(0)),
                               lifted_blocks ? "lifted from the dump" : "engine's own (empty)"));
   const Bytes segment = segment_image(state);
   const auto art = art_segment(state.image);

@@ -17,9 +17,6 @@
 
 namespace nivolt {
 
-// Where the game kept the strip it composed last, in the 44 x 58 layout of a Strip.
-inline constexpr std::size_t dump_strip_offset = 0x1A92;
-
 // The smallest rectangle of strip rows and byte columns holding every differing byte.
 struct StripBox {
   std::size_t first_row = 0;

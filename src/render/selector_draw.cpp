@@ -20,27 +20,16 @@ namespace {
 constexpr std::uint16_t full_kit = 0x0FFF;
 
 // Heat meters at rest are their bare background, read without its two-byte header.
-constexpr std::size_t heat_background = 0x160C;
+constexpr std::size_t heat_header_bytes = 2;
 constexpr std::size_t heat_rows = 60;
 constexpr std::size_t heat_bytes = 3;
-constexpr std::size_t heat_meter_rows_table = ds::heat_meter_rows.offset;
 constexpr std::int32_t heat_column = 14;
 
 // The part panels at rest: the briefcase in hand, holding its parts.
 constexpr std::uint16_t resting_kit = 0x06C0;
 constexpr std::uint16_t briefcase = 12;
 constexpr std::int16_t resting_blink = 1;
-constexpr std::size_t resting_holders = 0x322F;  // the three parts' holder words
-
-constexpr std::size_t island_pictures = ds::island_block_pointers.offset;
-constexpr std::size_t launch_pictures = ds::launch_site_pictures.offset;
-constexpr std::size_t difficulty_pictures = ds::difficulty_pictures.offset;
-constexpr std::size_t first_vantor_body = ds::bank_0_sprites.offset;
-constexpr std::size_t first_vantor_legs = 0xB3FA;
-constexpr std::size_t second_vantor_body = ds::bank_1_sprites.offset;
-constexpr std::size_t second_vantor_legs = 0xE8FA;
-constexpr std::size_t difficulty_frame = ds::difficulty_frame.offset;
-constexpr std::size_t go_picture = ds::go_picture.offset;
+constexpr std::size_t first_part_record = 1;  // location records 1..3 are the three parts
 
 constexpr std::uint8_t window_fill = 0x55;     // colour 1 throughout
 constexpr std::uint8_t upper_window_zone = 0;  // the island; every other zone is in the lower window
@@ -57,10 +46,10 @@ std::optional<std::uint16_t> table_word(ByteView segment, std::size_t table, std
 }
 
 bool paint_resting_heat_meters(PackedFrame& packed, ByteView segment) {
-  std::array<std::optional<std::uint16_t>, 2> tops{read_u16(segment, heat_meter_rows_table),
-                                                   read_u16(segment, heat_meter_rows_table + 2)};
+  std::array<std::optional<std::uint16_t>, 2> tops{read_u16(segment, ds::heat_meter_rows.entry(0)),
+                                                   read_u16(segment, ds::heat_meter_rows.entry(1))};
   if (!tops[0] || !tops[1]) return false;
-  const ByteView background = slice(segment, heat_background, heat_rows * heat_bytes);
+  const ByteView background = slice(segment, ds::heat_background.offset + heat_header_bytes, heat_rows * heat_bytes);
   if (background.size() < heat_rows * heat_bytes) return true;
   for (const auto& top : tops) copy_to_packed(packed, background, heat_bytes, signed_word(*top), heat_column);
   return true;
@@ -69,7 +58,7 @@ bool paint_resting_heat_meters(PackedFrame& packed, ByteView segment) {
 bool paint_resting_part_panels(PackedFrame& packed, ByteView segment) {
   PartPanelRecord record{resting_kit, briefcase, resting_blink, {}};
   for (std::size_t i = 0; i < record.holders.size(); ++i) {
-    const auto holder = read_u16(segment, resting_holders + 2 * i);
+    const auto holder = read_u16(segment, ds::holders.entry(first_part_record + i));
     if (!holder) return false;
     record.holders[i] = *holder;
   }
@@ -79,7 +68,7 @@ bool paint_resting_part_panels(PackedFrame& packed, ByteView segment) {
 std::optional<Strip> upper_window(ByteView segment, const SelectorView& view) {
   Strip strip;
   strip.fill(window_fill);
-  const auto island = table_word(segment, island_pictures, view.island);
+  const auto island = table_word(segment, ds::island_block_pointers.offset, view.island);
   if (!island) return std::nullopt;
   paint_island_picture(strip, segment, *island);
   return strip;
@@ -88,20 +77,21 @@ std::optional<Strip> upper_window(ByteView segment, const SelectorView& view) {
 std::optional<Strip> lower_window(ByteView segment, const SelectorView& view) {
   Strip strip;
   strip.fill(window_fill);
-  const auto launch = table_word(segment, launch_pictures, view.launch);
-  const auto difficulty = table_word(segment, difficulty_pictures, view.difficulty);
+  const auto launch = table_word(segment, ds::launch_site_pictures.offset, view.launch);
+  const auto difficulty = table_word(segment, ds::difficulty_pictures.offset, view.difficulty);
   if (!launch || !difficulty) return std::nullopt;
   using enum OptionPicture;
   paint_option_picture(strip, segment, *launch, masked, 19, 30);
-  paint_option_picture(strip, segment, first_vantor_body, translated, 0, 35);
-  paint_option_picture(strip, segment, first_vantor_legs, translated, 0, 44);
+  paint_option_picture(strip, segment, ds::bank_0_sprites.offset, translated, 0, 35);
+  paint_option_picture(strip, segment, ds::bank_0_sprites.offset + ds::standing_legs_after_body, translated, 0, 44);
   if (view.two_players) {
-    paint_option_picture(strip, segment, second_vantor_body, translated_mirrored, 6, 35);
-    paint_option_picture(strip, segment, second_vantor_legs, translated_mirrored, 6, 44);
+    paint_option_picture(strip, segment, ds::bank_1_sprites.offset, translated_mirrored, 6, 35);
+    paint_option_picture(strip, segment, ds::bank_1_sprites.offset + ds::standing_legs_after_body, translated_mirrored,
+                         6, 44);
   }
-  paint_option_picture(strip, segment, difficulty_frame, masked, 35, 42);
+  paint_option_picture(strip, segment, ds::difficulty_frame.offset, masked, 35, 42);
   paint_option_picture(strip, segment, *difficulty, masked, 38, 36);
-  paint_option_picture(strip, segment, go_picture, masked, 17, 56);
+  paint_option_picture(strip, segment, ds::go_picture.offset, masked, 17, 56);
   return strip;
 }
 

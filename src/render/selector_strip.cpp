@@ -11,11 +11,6 @@ namespace {
 constexpr std::int64_t island_bottom_row = 51;  // the row below the island picture's last row
 constexpr std::int64_t island_column = 11;
 
-// Zone z's four bytes: width and top at 0x31EF + z, 0x31F0 + z; height and left + 2 at
-// 0x31F9 + z, 0x31FA + z.
-constexpr std::size_t zone_widths = ds::cursor_zone_widths.offset;
-constexpr std::size_t zone_heights = ds::cursor_zone_heights.offset;
-
 constexpr std::uint8_t black = 0x00;
 constexpr std::uint8_t keep_all_but_leftmost_pixel = 0x3F;
 constexpr std::uint8_t keep_all_but_rightmost_pixel = 0xFC;
@@ -63,10 +58,12 @@ bool paint_island_picture(Strip& strip, ByteView segment, std::size_t offset) {
 }
 
 std::optional<CursorRect> cursor_rect(ByteView segment, std::uint8_t zone) {
-  const auto width = read_u8(segment, zone_widths + zone);
-  const auto top = read_u8(segment, zone_widths + zone + 1);
-  const auto height = read_u8(segment, zone_heights + zone);
-  const auto column = read_u8(segment, zone_heights + zone + 1);
+  // Zone z's four bytes: width and top at entries z, z + 1 of one table; height and left + 2
+  // at entries z, z + 1 of the other.
+  const auto width = read_u8(segment, ds::cursor_zone_widths.entry(zone));
+  const auto top = read_u8(segment, ds::cursor_zone_widths.entry(zone + 1));
+  const auto height = read_u8(segment, ds::cursor_zone_heights.entry(zone));
+  const auto column = read_u8(segment, ds::cursor_zone_heights.entry(zone + 1));
   if (!width || !top || !height || !column) return std::nullopt;
   return CursorRect{*width, *top, *height, int{*column} - 2};
 }

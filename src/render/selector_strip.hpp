@@ -13,7 +13,7 @@
 namespace nivolt {
 
 // A one-plane sprite whose bytes become mask and image bytes through the segment's two
-// translation tables (0x70C0 and 0x71C0). Absent when its header is not 1..64 rows of 1..32
+// translation tables. Absent when its header is not 1..64 rows of 1..32
 // bytes or it runs past the segment.
 std::optional<Sprite> read_translated_sprite(ByteView segment, std::size_t offset);
 

@@ -118,8 +118,8 @@ std::optional<PartPlacement> legs_placement(const PoseParams& pose) {
 }
 
 std::optional<std::size_t> bank_base(std::uint16_t bank) {
-  // The bank is a paragraph address; the executable's load image starts 0xFE00 bytes before
-  // paragraph 0 in file terms.
+  // The bank is a paragraph address; the executable's load image starts load_image_start
+  // bytes before paragraph 0 in file terms.
   if (bank != ds::bank_0 && bank != ds::bank_1) return std::nullopt;
   return std::size_t{bank} * 16 - load_image_start;
 }

@@ -36,7 +36,7 @@ struct PoseParams {
 // Words that lie outside the segment read as 0.
 PoseParams pose_params(ByteView segment, std::size_t vantor);
 
-// Sprite offsets within the bank, 0x7DC0 already added; absent when the pose table entry
+// Sprite offsets within the bank, ds::bank_sprite_base already added; absent when the pose table entry
 // lies outside the segment.
 struct SpriteOffsets {
   std::optional<std::uint16_t> body;

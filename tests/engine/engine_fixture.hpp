@@ -8,6 +8,7 @@
 #include "engine/round.hpp"
 #include "engine/terrain.hpp"
 #include "engine/world.hpp"
+#include "originals/segment_layout.hpp"
 #include "util/bytes.hpp"
 
 namespace nivolt::test {
@@ -23,7 +24,7 @@ struct EngineFixture {
   EngineFixture() {
     for (std::size_t k = 0; k < level_columns; ++k) word(0x25AE + 2 * k, static_cast<std::uint16_t>(26 * k));
     for (std::uint16_t level = 0; level <= 24; level += 2) {
-      word(mask_pointer_table + level, static_cast<std::uint16_t>(mask_address(level)));
+      word(ds::mask_pointers.offset + level, static_cast<std::uint16_t>(mask_address(level)));
     }
     for (std::uint16_t screen = 0; screen <= 8; screen += 2) {
       word(0x2600 + screen, static_cast<std::uint16_t>(band_address(screen)));

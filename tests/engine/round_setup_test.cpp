@@ -5,6 +5,7 @@
 
 #include "engine/engine_fixture.hpp"
 #include "engine/round.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 namespace {
@@ -32,7 +33,7 @@ TEST(SetUpRound, ReportsTheMessagesOfWorldAndMasks) {
   EXPECT_EQ(set_up_round(game.image, setup).error(), "island 2's level table pointer 0xff20 runs off the segment");
 
   game.word(0x72DC + 2, 0x8000);
-  game.word(mask_pointer_table + 22, 0xFFF0);
+  game.word(ds::mask_pointers.offset + 22, 0xFFF0);
   EXPECT_EQ(set_up_round(game.image, setup).error(), "level 22's mask pointer 0xfff0 runs off the segment");
 }
 

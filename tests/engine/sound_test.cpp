@@ -10,6 +10,7 @@
 #include "engine/round.hpp"
 #include "engine/sound.hpp"
 #include "engine/speaker_word.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 namespace {
@@ -24,7 +25,7 @@ struct ScriptSegment {
 
   explicit ScriptSegment(std::size_t length = 0x10000) : bytes(length, 0) {
     for (unsigned note = 1; note <= 12; ++note)
-      word(note_table + 2 * (note - 1), static_cast<std::uint16_t>(0x1000 * note));
+      word(ds::note_table.offset + 2 * (note - 1), static_cast<std::uint16_t>(0x1000 * note));
   }
   void word(std::size_t offset, std::uint16_t value) { write_u16(bytes, offset, value); }
   void script(std::size_t offset, std::initializer_list<std::uint8_t> events) {
@@ -32,7 +33,7 @@ struct ScriptSegment {
   }
   ByteView view() const { return bytes; }
   SoundPlayer player(std::uint16_t resume) {
-    word(sound_resume_variable, resume);
+    word(ds::sound_resume.offset, resume);
     return new_sound_player(view());
   }
 };
@@ -87,20 +88,20 @@ TEST(SoundPlayer, LevelRulesOfTheFirstTick) {
     player.position = 0x1234;
     EXPECT_EQ(advance_sound(player, segment.view()), c.request) << c.level << " " << c.resume;
     EXPECT_EQ(player.level, c.level_after) << c.level << " " << c.resume;
-    EXPECT_EQ(player.position, background_script) << c.level << " " << c.resume;
+    EXPECT_EQ(player.position, ds::background_tune.offset) << c.level << " " << c.resume;
     EXPECT_EQ(player.countdown, 200) << c.level << " " << c.resume;
   }
 }
 
 TEST(SoundPlayer, BackgroundScriptStartsOnTheTickAfterIdle) {
   ScriptSegment segment;
-  segment.script(background_script, {0x23, 0x0A});
+  segment.script(ds::background_tune.offset, {0x23, 0x0A});
   SpeakerRequest first;
   const SoundPlayer player = background_started(segment, &first);
   EXPECT_EQ(first, tone_request(note(3) >> 2));
   EXPECT_EQ(player.level, background_playing);
   EXPECT_EQ(player.countdown, 75) << "(200 >> 2) dotted";
-  EXPECT_EQ(player.position, background_script + 2);
+  EXPECT_EQ(player.position, ds::background_tune.offset + 2);
   EXPECT_EQ(player.legato, 0);
 }
 
@@ -125,23 +126,23 @@ TEST(SoundPlayer, EachEventKind) {
   };
   for (const auto& c : cases) {
     ScriptSegment segment;
-    segment.script(background_script, {0x3D, 5, c.b, c.a});
+    segment.script(ds::background_tune.offset, {0x3D, 5, c.b, c.a});
     SpeakerRequest first;
     const SoundPlayer player = background_started(segment, &first);
     EXPECT_EQ(first, c.request) << std::hex << int{c.b} << " " << int{c.a};
     EXPECT_EQ(player.countdown, c.countdown) << std::hex << int{c.b} << " " << int{c.a};
-    EXPECT_EQ(player.position, background_script + 4) << std::hex << int{c.b};
+    EXPECT_EQ(player.position, ds::background_tune.offset + 4) << std::hex << int{c.b};
   }
 }
 
 TEST(SoundPlayer, EndEventHandsBackToTheResumeLevel) {
   ScriptSegment segment;
-  segment.script(background_script, {0x0F, 0x00});
+  segment.script(ds::background_tune.offset, {0x0F, 0x00});
   SpeakerRequest first;
   const SoundPlayer player = background_started(segment, &first);
   EXPECT_EQ(first, gate_off_request);
   EXPECT_EQ(player.level, background_starting);
-  EXPECT_EQ(player.position, background_script);
+  EXPECT_EQ(player.position, ds::background_tune.offset);
   EXPECT_EQ(player.countdown, 200);
 }
 
@@ -169,7 +170,7 @@ TEST(SoundPlayer, DurationsFollowTheTempo) {
     std::vector<std::uint8_t> events(c.tempo);
     events.push_back(0x01);
     events.push_back(c.argument);
-    for (std::size_t n = 0; n < events.size(); ++n) segment.bytes[background_script + n] = events[n];
+    for (std::size_t n = 0; n < events.size(); ++n) segment.bytes[ds::background_tune.offset + n] = events[n];
     const SoundPlayer player = background_started(segment);
     EXPECT_EQ(player.countdown, c.countdown) << c.tempo.size() << " " << int{c.argument};
   }
@@ -190,7 +191,7 @@ TEST(SoundPlayer, ControlEventsTakeEffectOnTheTickOfTheNextNote) {
   };
   for (const auto& c : cases) {
     ScriptSegment segment;
-    segment.script(background_script, {c.b, c.a, 0x02, 0x01});
+    segment.script(ds::background_tune.offset, {c.b, c.a, 0x02, 0x01});
     SpeakerRequest first;
     const SoundPlayer player = background_started(segment, &first);
     EXPECT_EQ(first, tone_request(note(2))) << std::hex << int{c.b} << " " << int{c.a};
@@ -198,7 +199,7 @@ TEST(SoundPlayer, ControlEventsTakeEffectOnTheTickOfTheNextNote) {
     EXPECT_EQ(player.release, c.fields.release) << std::hex << int{c.b} << " " << int{c.a};
     EXPECT_EQ(player.tempo, c.fields.tempo) << std::hex << int{c.b} << " " << int{c.a};
     EXPECT_EQ(player.hold, c.fields.hold) << std::hex << int{c.b} << " " << int{c.a};
-    EXPECT_EQ(player.position, background_script + 4);
+    EXPECT_EQ(player.position, ds::background_tune.offset + 4);
   }
 }
 
@@ -219,7 +220,7 @@ TEST(SoundPlayer, ReleaseSilencesTheEndOfANote) {
     ScriptSegment segment;
     std::vector<std::uint8_t> events(c.control);
     for (const std::uint8_t byte : {0x05, 0x02, 0x06, 0x02}) events.push_back(byte);
-    for (std::size_t n = 0; n < events.size(); ++n) segment.bytes[background_script + n] = events[n];
+    for (std::size_t n = 0; n < events.size(); ++n) segment.bytes[ds::background_tune.offset + n] = events[n];
     SpeakerRequest first;
     SoundPlayer player = background_started(segment, &first);
     ASSERT_EQ(first, tone_request(note(5)));
@@ -238,7 +239,7 @@ TEST(SoundPlayer, ReleaseSilencesTheEndOfANote) {
 
 TEST(SoundPlayer, GateOffComesOnceAtReleaseAndOnceAtFour) {
   ScriptSegment segment;
-  segment.script(background_script, {0x05, 0x02, 0x06, 0x02});
+  segment.script(ds::background_tune.offset, {0x05, 0x02, 0x06, 0x02});
   SoundPlayer player = background_started(segment);
   const std::vector<SpeakerRequest> requests = run(player, segment, 49);
   for (std::size_t n = 0; n < requests.size(); ++n) {
@@ -249,7 +250,7 @@ TEST(SoundPlayer, GateOffComesOnceAtReleaseAndOnceAtFour) {
 
 TEST(SoundPlayer, EffectPlaysWithLegatoAndHandsBackToTheBackground) {
   ScriptSegment segment;
-  segment.script(background_script, {0x01, 0x00});
+  segment.script(ds::background_tune.offset, {0x01, 0x00});
   segment.script(effect_a, {0x02, 0x06, 0x03, 0x07, 0x0F, 0x00});  // 3 ticks, 1 tick, end
   SoundPlayer player = background_started(segment);
   request_effect(player, effect_a);
@@ -264,7 +265,7 @@ TEST(SoundPlayer, EffectPlaysWithLegatoAndHandsBackToTheBackground) {
   };
   EXPECT_EQ(requests, expected);
   EXPECT_EQ(player.level, background_playing);
-  EXPECT_EQ(player.position, background_script + 2);
+  EXPECT_EQ(player.position, ds::background_tune.offset + 2);
 }
 
 TEST(SoundPlayer, RequestWhileAnEffectPlaysIsLost) {
@@ -311,8 +312,8 @@ TEST(SoundPlayer, ScriptsAtTheEdgesOfTheSegment) {
     EXPECT_EQ(run(player, segment, 2), (std::vector{tone_request(note(1)), tone_request(note(2))}));
   }
   {  // In a short segment: an argument past the end reads 0, a position past it ends the script.
-    ScriptSegment segment(background_script + 1);
-    segment.script(background_script, {0x01});
+    ScriptSegment segment(ds::background_tune.offset + 1);
+    segment.script(ds::background_tune.offset, {0x01});
     SoundPlayer player = background_started(segment);
     EXPECT_EQ(player.countdown, 200);
     for (int t = 1; t < 200; ++t) advance_sound(player, segment.view());
@@ -320,8 +321,8 @@ TEST(SoundPlayer, ScriptsAtTheEdgesOfTheSegment) {
     EXPECT_EQ(player.level, background_starting);
   }
   {  // A note table cut by the end of the segment: the missing byte reads 0.
-    ScriptSegment segment(note_table + 1);
-    segment.bytes[note_table] = 0x34;
+    ScriptSegment segment(ds::note_table.offset + 1);
+    segment.bytes[ds::note_table.offset] = 0x34;
     segment.script(0x0100, {0x01, 0x07, 0x02, 0x07});
     SoundPlayer player = segment.player(1);
     request_effect(player, 0x0100);
@@ -334,16 +335,16 @@ TEST(SoundPlayer, ScriptsAtTheEdgesOfTheSegment) {
     request_effect(player, 0x0000);
     EXPECT_EQ(advance_sound(player, segment.view()), gate_off_request);
     EXPECT_EQ(player.level, 0x1D01);
-    EXPECT_EQ(player.position, background_script);
+    EXPECT_EQ(player.position, ds::background_tune.offset);
   }
 }
 
 TEST(SoundPlayer, TheRoundStoresEachTicksRequest) {
   test::EngineFixture game;
-  game.word(sound_resume_variable, 1);
-  game.word(note_table, 0x0900);
-  game.byte(background_script, 0x01);
-  game.byte(background_script + 1, 0x00);
+  game.word(ds::sound_resume.offset, 1);
+  game.word(ds::note_table.offset, 0x0900);
+  game.byte(ds::background_tune.offset, 0x01);
+  game.byte(ds::background_tune.offset + 1, 0x00);
   auto state = set_up_round(game.image, test::plain_setup());
   ASSERT_TRUE(state) << state.error();
   EXPECT_EQ(state->sound.resume, 1);

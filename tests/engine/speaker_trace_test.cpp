@@ -9,6 +9,7 @@
 
 #include "engine/round.hpp"
 #include "engine/speaker_trace.hpp"
+#include "originals/segment_layout.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/file_size_limit.hpp"
 #include "test_support/temp_dir.hpp"
@@ -132,10 +133,10 @@ TEST(SpeakerTrace, ATraceWhoseWritesFailLeavesNoFile) {
 TEST(SpeakerTrace, TraceOfARound) {
   Bytes image = sandbox::make_vantor_exe();
   const MutableByteView segment = MutableByteView(image).subspan(data_segment_offset, segment_size);
-  write_u16(segment, sound_resume_variable, 1);
-  write_u16(segment, note_table, 4096);
+  write_u16(segment, ds::sound_resume.offset, 1);
+  write_u16(segment, ds::note_table.offset, 4096);
   const std::uint8_t tune[] = {0x01, 0x03, 0x00, 0x03, 0x0F, 0x00};
-  for (std::size_t n = 0; n < sizeof tune; ++n) write_u8(segment, background_script + n, tune[n]);
+  for (std::size_t n = 0; n < sizeof tune; ++n) write_u8(segment, ds::background_tune.offset + n, tune[n]);
   RoundSetup setup;
   setup.players = 2;
   setup.seed = 11;

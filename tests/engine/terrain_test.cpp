@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_fixture.hpp"
+#include "originals/segment_layout.hpp"
 
 namespace nivolt {
 namespace {
@@ -11,17 +12,17 @@ using test::EngineFixture;
 
 TEST(CheckMasks, AcceptsPointersThatKeepTheWholeMaskInside) {
   EngineFixture game;
-  game.word(mask_pointer_table + 6, 0xFEAE);
+  game.word(ds::mask_pointers.offset + 6, 0xFEAE);
   const auto terrain = check_masks(game.image);
   ASSERT_TRUE(terrain);
   EXPECT_EQ(terrain->size(), segment_size);
-  EXPECT_EQ(read_u16(*terrain, mask_pointer_table + 6), 0xFEAE);
+  EXPECT_EQ(read_u16(*terrain, ds::mask_pointers.offset + 6), 0xFEAE);
 }
 
 TEST(CheckMasks, ReportsTheFirstPointerThatRunsOff) {
   EngineFixture game;
-  game.word(mask_pointer_table + 6, 0xFEAF);
-  game.word(mask_pointer_table + 10, 0xFFFF);
+  game.word(ds::mask_pointers.offset + 6, 0xFEAF);
+  game.word(ds::mask_pointers.offset + 10, 0xFFFF);
   const auto terrain = check_masks(game.image);
   ASSERT_FALSE(terrain);
   EXPECT_EQ(terrain.error(), "level 6's mask pointer 0xfeaf runs off the segment");
@@ -29,7 +30,7 @@ TEST(CheckMasks, ReportsTheFirstPointerThatRunsOff) {
 
 TEST(CheckMasks, LeavesLevelWord24Unchecked) {
   EngineFixture game;
-  game.word(mask_pointer_table + 24, 0xFFFF);
+  game.word(ds::mask_pointers.offset + 24, 0xFFFF);
   EXPECT_TRUE(check_masks(game.image));
 }
 
@@ -86,7 +87,7 @@ TEST_F(TerrainValue, NoTerrainOutsideTheTables) {
 }
 
 TEST_F(TerrainValue, AMaskReadPastTheSegmentIsNoTerrain) {
-  game.word(mask_pointer_table + 24, 0xFFF0);  // unchecked, so it may point anywhere
+  game.word(ds::mask_pointers.offset + 24, 0xFFF0);  // unchecked, so it may point anywhere
   const Bytes t = terrain();
   EXPECT_FALSE(terrain_value(t, levels, 14, 1, 58));
   EXPECT_FALSE(terrain_value(t, levels, 14, 1, 1000));

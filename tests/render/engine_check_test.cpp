@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/dump_check.hpp"
+#include "originals/segment_layout.hpp"
 #include "render/round_view.hpp"
 #include "test_support/dump_fixture.hpp"
 #include "test_support/full_match.hpp"
@@ -104,9 +105,9 @@ TEST(DumpCheck, DifferingViewIsExplained) {
   // The first entry names the first byte where player 2's view and the buffer part.
   const Strip ours = compose_view(state, 1, false);
   std::size_t j = 0;
-  while (ours[j] == dump[dump_strip_offset + j]) ++j;
+  while (ours[j] == dump[ds::strip_buffer.offset + j]) ++j;
   EXPECT_THAT((*lines)[5], StartsWith(fmt::format("    first differences: [{},{}] {:#04x}!={:#04x}", j / 44, j % 44,
-                                                  ours[j], dump[dump_strip_offset + j])));
+                                                  ours[j], dump[ds::strip_buffer.offset + j])));
 }
 
 TEST(DumpCheck, WithoutAnArtSegmentThePassListIsEmpty) {
@@ -114,7 +115,7 @@ TEST(DumpCheck, WithoutAnArtSegmentThePassListIsEmpty) {
   auto state = set_up_round(short_exe, test::dump_setup(2));
   ASSERT_TRUE(state) << state.error();
   Bytes dump = segment_image(*state);
-  std::fill_n(dump.begin() + dump_strip_offset, strip_bytes, 0x55);
+  std::fill_n(dump.begin() + ds::strip_buffer.offset, strip_bytes, 0x55);
   DumpFolder folder;
   const auto lines = run_dump_check(*state, {folder.write_dump(dump), false, true, std::nullopt});
   ASSERT_TRUE(lines) << lines.error();

@@ -12,6 +12,7 @@
 
 #include "engine/round.hpp"
 #include "engine/segment_image.hpp"
+#include "originals/segment_layout.hpp"
 #include "render/engine_check.hpp"
 #include "render/strip.hpp"
 #include "sandbox/sandbox.hpp"
@@ -46,7 +47,7 @@ inline RoundState played_sandbox_round(std::uint64_t players, int ticks) {
 }
 
 inline void put_strip(Bytes& dump, const Strip& strip) {
-  std::ranges::copy(strip, dump.begin() + static_cast<std::ptrdiff_t>(dump_strip_offset));
+  std::ranges::copy(strip, dump.begin() + static_cast<std::ptrdiff_t>(ds::strip_buffer.offset));
 }
 
 // A folder with vantor.exe and TRAP.PIC, where dumps are written too.

@@ -150,9 +150,10 @@ void place_chrome_pictures(Image& exe) {
 
   const Placement trail = place(exe, "trail pieces");
   put_bytes(trail, 0, masked_sprite(vertical_low_piece()));
-  put_bytes(trail, kTrailHorizontalLow - kTrailPieces, masked_sprite(horizontal_low_piece()));
-  put_bytes(trail, kTrailVerticalHigh - kTrailPieces, masked_sprite(link_end_piece()));
-  put_bytes(trail, kTrailHorizontalHigh - kTrailPieces, masked_sprite(link_end_piece()));
+  put_bytes(trail, ds::trail_horizontal_low.offset - ds::trail_vertical_low.offset,
+            masked_sprite(horizontal_low_piece()));
+  put_bytes(trail, ds::trail_vertical_high.offset - ds::trail_vertical_low.offset, masked_sprite(link_end_piece()));
+  put_bytes(trail, ds::trail_horizontal_high.offset - ds::trail_vertical_low.offset, masked_sprite(link_end_piece()));
   put_bytes(place(exe, "part map mark"), 0, masked_sprite(part_mark()));
   put_bytes(place(exe, "own map mark"), 0, masked_sprite(own_mark()));
 }

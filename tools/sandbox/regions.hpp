@@ -15,8 +15,8 @@ namespace nivolt::sandbox {
 // Where a region's offset counts from.
 enum class Area {
   VantorFile,   // vantor.exe, from its first byte
-  DataSegment,  // vantor.exe's data segment, file offset 0x400
-  ArtSegment,   // vantor.exe's art segment, file offset 0x12160
+  DataSegment,  // vantor.exe's data segment, from data_segment_offset in the file
+  ArtSegment,   // vantor.exe's art segment, from art_segment_offset in the file
   IntroFile,    // vantortitl.exe, from its first byte
   IntroData,    // the intro's data, file offset 512
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "originals/segment_layout.hpp"
 #include "sandbox/canvas.hpp"
 #include "util/bytes.hpp"
 
@@ -23,13 +24,13 @@ Bytes rider_picture(int vantor);
 
 // --- vantors (single-plane sprites in the two banks) ------------------------------------------
 inline constexpr int kActions = 17;         // action codes 0, 2, .., 32
-inline constexpr int kPoseWords = 748 / 2;  // one vantor's half of the pose table
+inline constexpr int kPoseWords = ds::pose_table.count;  // one vantor's half of the pose table
 inline constexpr std::uint16_t kEmptyHandsSet = 36;
 inline constexpr std::uint16_t kFreezingSet = 114;
 
 struct VantorPoses {
-  Bytes bank;  // the bank's sprites from its offset 0x7DC0 on; the first two are body and legs standing
-  std::array<std::uint16_t, kPoseWords> pose_words;  // sprite offsets (minus 0x7DC0) by pose index / 2
+  Bytes bank;  // the bank's sprites from ds::bank_sprite_base on; the first two are body and legs standing
+  std::array<std::uint16_t, kPoseWords> pose_words;  // sprite offsets less ds::bank_sprite_base, by pose index / 2
 };
 
 VantorPoses vantor_poses(int vantor);

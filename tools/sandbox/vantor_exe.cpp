@@ -1,4 +1,5 @@
-// vantor.exe: an MZ header, the data segment window at 0x400 and the art segment at 0x12160.
+// vantor.exe: an MZ header, the data segment window and the art segment, at the file offsets the
+// layout header gives them.
 
 #include <algorithm>
 
@@ -28,13 +29,13 @@ Bytes make_vantor_exe() {
 
 Bytes make_data_segment() {
   const Bytes exe = make_vantor_exe();
-  return Bytes(exe.begin() + kDataSegmentFileOffset, exe.begin() + kDataSegmentFileOffset + kSegmentSize);
+  return Bytes(exe.begin() + data_segment_offset, exe.begin() + data_segment_offset + segment_size);
 }
 
 Bytes make_art_segment() {
   const Bytes exe = make_vantor_exe();
-  Bytes art(kSegmentSize, 0);
-  std::copy(exe.begin() + kArtSegmentFileOffset, exe.end(), art.begin());
+  Bytes art(segment_size, 0);
+  std::copy(exe.begin() + art_segment_offset, exe.end(), art.begin());
   return art;
 }
 
