@@ -6,6 +6,7 @@
 
 #include "test_support/file_size_limit.hpp"
 #include "test_support/temp_dir.hpp"
+#include "util/files.hpp"
 
 namespace nivolt {
 namespace {
