@@ -79,9 +79,10 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"--shot", "a.bmp", "--shot", "b.bmp"}, [](Options& o) { o.outputs.shot = "b.bmp"; }},
       {{"--data-dir", "d", "--install", "game", "--assets", "a"},
        [](Options& o) {
-         o.data_dir = "d";
-         o.install = "game";
-         o.assets = "a";
+         // Whole strings: assigning a literal here trips a false -Wrestrict in g++ 12 for Windows.
+         o.data_dir = std::string("d");
+         o.install = std::string("game");
+         o.assets = std::string("a");
        }},
       // Missing value ignored.
       {{"--scene"}, [](Options&) {}},

@@ -46,7 +46,7 @@ SceneRun run_scene(const Options& options, const fs::path& folder) {
   return {status, ::testing::internal::GetCapturedStderr()};
 }
 
-std::string text_of(const std::string& path) {
+std::string text_of(const std::filesystem::path& path) {
   const auto bytes = read_file(path);
   return bytes ? std::string(bytes->begin(), bytes->end()) : "<unreadable>";
 }
