@@ -105,7 +105,8 @@ ProbeOutput cpu_corpus(const std::filesystem::path& folder, ByteView executable,
   if (!entries) return {4, "", entries.error() + "\n"};
   const std::string corpus = folder_name(folder);
   ProbeOutput output;
-  for (const std::filesystem::path& entry : *entries) {
+  for (const std::string& note : entries->notes) output.err += note + "\n";
+  for (const std::filesystem::path& entry : entries->dumps) {
     const auto bytes = read_file(entry);
     if (!bytes || !suitable_for_corpus(*bytes)) continue;
     for (const std::size_t vantor : vantors) output.out += corpus_line(corpus, entry, *bytes, executable, vantor);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <system_error>
 
 #include <fmt/format.h>
 
@@ -12,6 +11,7 @@
 #include "render/palette.hpp"
 #include "render/picture_file.hpp"
 #include "util/files.hpp"
+#include "util/native_file.hpp"
 
 namespace nivolt {
 
@@ -44,8 +44,7 @@ namespace {
 // Without the title file the folder is not a copy of the game at all, so say what is missing
 // rather than what the engine thought of the files.
 void report_load_failure(const std::filesystem::path& folder, const std::string& error, const ConsoleMode& console) {
-  std::error_code ignored;
-  if (std::filesystem::exists(folder / "TITLE.DAT", ignored)) {
+  if (look_at(folder / "TITLE.DAT").kind != FileKind::missing) {
     fmt::print(stderr, "cannot run the intro engine: {}\n", error);
     return;
   }

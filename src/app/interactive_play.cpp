@@ -19,6 +19,7 @@
 #include "originals/data_dir.hpp"
 #include "render/selector_draw.hpp"
 #include "util/files.hpp"
+#include "util/native_file.hpp"
 #include "util/utf8_path.hpp"
 
 namespace nivolt {
@@ -37,7 +38,7 @@ using Step = std::expected<T, int>;
 Step<IntroState> load_intro_engine(const std::filesystem::path& folder, const ConsoleMode& console) {
   auto intro = load_intro(folder);
   if (intro) return std::move(*intro);
-  if (std::filesystem::is_regular_file(folder / "TITLE.DAT")) {
+  if (is_regular_file_at(folder / "TITLE.DAT")) {
     report(console, fmt::format("cannot run the intro engine: {}", intro.error()));
   } else {
     const std::filesystem::path looked_in[] = {folder};

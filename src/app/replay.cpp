@@ -12,6 +12,7 @@
 #include "frontend/play_round.hpp"
 #include "frontend/recording.hpp"
 #include "util/files.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -157,7 +158,7 @@ int run_replay(const std::filesystem::path& path, ByteView exe_image, const std:
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   const auto outcome = replay_recording(text, exe_image, surround, verbose);
   if (!outcome) {
-    fmt::print(stderr, "{}: {}\n", path.string(), outcome.error().message);
+    fmt::print(stderr, "{}: {}\n", path_text(path), outcome.error().message);
     return outcome.error().bad_recording ? status_bad_file : status_differs;
   }
   fmt::print("{}\n", outcome->state_line);
@@ -165,11 +166,11 @@ int run_replay(const std::filesystem::path& path, ByteView exe_image, const std:
   const std::string strayed = outcome->strayed ? fmt::format("it strays from the recording {}", *outcome->strayed) : "";
   if (outcome->difference) {
     fmt::print(stderr, "nivolt: {}: the replay does not end in the recorded state line (line {}); first at {}{}{}\n",
-               path.string(), outcome->end_line, *outcome->difference, strayed.empty() ? "" : "; ", strayed);
+               path_text(path), outcome->end_line, *outcome->difference, strayed.empty() ? "" : "; ", strayed);
     return status_differs;
   }
   if (outcome->strayed) {
-    fmt::print(stderr, "nivolt: {}: {}, though it ends in the recorded state line\n", path.string(), strayed);
+    fmt::print(stderr, "nivolt: {}: {}, though it ends in the recorded state line\n", path_text(path), strayed);
     return status_differs;
   }
   return 0;

@@ -108,7 +108,7 @@ bool every(std::uint64_t tick, std::uint32_t interval) { return interval != 0 &&
 Status write_round_picture(const Round& round, const std::filesystem::path& path, bool markers) {
   const auto file =
       build_picture(picture_format_of(path), compose_round_frame(round.state, round.surround, markers), palette_1);
-  if (!file) return std::unexpected(path.string() + ": " + file.error());
+  if (!file) return std::unexpected(path_text(path) + ": " + file.error());
   return write_file(path, *file);
 }
 
@@ -133,7 +133,7 @@ Status write_tick_picture(const Round& round, PictureSeries& series, std::uint64
       fill_bmp(std::span<std::uint8_t, bmp_file_bytes>(series.file.data(), bmp_file_bytes), frame, palette_1);
     } else {
       auto file = build_picture(series.format, frame, palette_1);
-      if (!file) return std::unexpected((series.path / name).string() + ": " + file.error());
+      if (!file) return std::unexpected(path_text(series.path / name) + ": " + file.error());
       series.file = std::move(*file);
     }
     series.drawn = frame;

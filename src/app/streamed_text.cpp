@@ -1,7 +1,8 @@
 #include "app/streamed_text.hpp"
 
-#include <system_error>
 #include <utility>
+
+#include "util/native_file.hpp"
 
 namespace nivolt {
 
@@ -12,9 +13,8 @@ namespace {
 constexpr std::size_t piece_bytes = std::size_t{256} << 10;
 
 bool regular_or_missing(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  return std::filesystem::is_regular_file(status) || status.type() == std::filesystem::file_type::not_found;
+  const FileLook look = look_at(path);
+  return look.kind == FileKind::regular || (look.kind == FileKind::missing && look.error == 0);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "originals/dumps.hpp"
 
 #include <algorithm>
-#include <system_error>
 
 #include <fmt/format.h>
 
@@ -10,19 +9,29 @@
 
 namespace nivolt {
 
-std::expected<std::vector<std::filesystem::path>, std::string> list_dumps(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::directory_iterator entries(folder, error);
-  if (error) return std::unexpected(fmt::format("{}: {}", path_text(folder), error.message()));
+std::expected<DumpListing, std::string> list_dumps(const std::filesystem::path& folder) {
+  return dumps_in(folder, list_folder(folder));
+}
 
-  std::vector<std::filesystem::path> dumps;
-  for (const auto end = std::filesystem::directory_iterator(); entries != end; entries.increment(error)) {
-    if (error) break;
-    const std::filesystem::path& path = entries->path();
-    if (path.has_filename() && path_text(path.filename()).starts_with("ds_")) dumps.push_back(path);
+std::expected<DumpListing, std::string> dumps_in(const std::filesystem::path& folder, const FolderListing& listing) {
+  if (listing.error != 0 && listing.names.empty()) return std::unexpected(path_error(folder, listing.error));
+
+  DumpListing found;
+  for (const std::filesystem::path& name : listing.names) {
+    const auto text = exact_path_text(name);
+    if (!text) {
+      found.notes.push_back(
+          fmt::format("nivolt: {}: the name is not valid UTF-16 text, so it is skipped", path_text(folder / name)));
+    } else if (text->starts_with("ds_")) {
+      found.dumps.push_back(folder / name);
+    }
   }
-  std::ranges::sort(dumps);
-  return dumps;
+  if (!listing.complete) {
+    found.notes.push_back(fmt::format("nivolt: {}: {}; the listing ends there", path_text(folder),
+                                      error_text(listing.error)));
+  }
+  std::ranges::sort(found.dumps);
+  return found;
 }
 
 std::expected<DataSegment, std::string> read_dump(const std::filesystem::path& path) {

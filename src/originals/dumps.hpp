@@ -8,12 +8,24 @@
 #include <vector>
 
 #include "originals/segments.hpp"
+#include "util/native_file.hpp"
 
 namespace nivolt {
 
+// The dumps in a folder, and a line for each entry passed over that a person should hear of.
+struct DumpListing {
+  std::vector<std::filesystem::path> dumps;
+  std::vector<std::string> notes;
+};
+
 // The folder's entries whose name begins "ds_" (case counts), in ascending byte order of
-// their names. A folder that cannot be listed gives "{folder}: {error}".
-std::expected<std::vector<std::filesystem::path>, std::string> list_dumps(const std::filesystem::path& folder);
+// their names. A folder that cannot be listed gives "{folder}: {error}". A name that is not
+// text (an unpaired surrogate on Windows) is passed over with a note, and a listing the system
+// breaks off part-way keeps the dumps found before, with a note.
+std::expected<DumpListing, std::string> list_dumps(const std::filesystem::path& folder);
+
+// The dumps among the names the system listed for the folder, as list_dumps gives them.
+std::expected<DumpListing, std::string> dumps_in(const std::filesystem::path& folder, const FolderListing& listing);
 
 // A dump of exactly 65,536 bytes. Failures: "{path}: {error}", or
 // "{path}: {length} bytes, not a 64 KB data-segment dump".

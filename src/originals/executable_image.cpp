@@ -1,12 +1,12 @@
 #include "originals/executable_image.hpp"
 
 #include <cerrno>
-#include <system_error>
 
 #include <fmt/format.h>
 
 #include "originals/find_release_file.hpp"
 #include "util/files.hpp"
+#include "util/native_file.hpp"
 #include "util/utf8_path.hpp"
 
 namespace nivolt {
@@ -22,10 +22,9 @@ std::string system_error_part(const std::filesystem::path& path, const std::stri
 
 // No regular file under either name: a read of the plain name would have failed for this reason.
 std::string missing_reason(const std::filesystem::path& path) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (error) return error.message();
-  return std::generic_category().message(std::filesystem::is_directory(status) ? EISDIR : ENOENT);
+  const FileLook look = look_at(path);
+  if (look.error != 0) return error_text(look.error);
+  return error_text(look.kind == FileKind::folder ? EISDIR : ENOENT);
 }
 
 }  // namespace

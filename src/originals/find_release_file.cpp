@@ -1,7 +1,8 @@
 #include "originals/find_release_file.hpp"
 
 #include <string>
-#include <system_error>
+
+#include "util/native_file.hpp"
 
 namespace nivolt {
 
@@ -13,10 +14,7 @@ std::string ascii_upper(std::string_view text) {
   return upper;
 }
 
-bool regular_file_exists(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::is_regular_file(path, ignored);
-}
+bool regular_file_exists(const std::filesystem::path& path) { return is_regular_file_at(path); }
 
 std::optional<std::filesystem::path> find_release_file(const std::filesystem::path& folder, std::string_view name) {
   for (const std::filesystem::path& candidate : {folder / name, folder / ascii_upper(name)}) {

@@ -1,13 +1,12 @@
 #include "originals/installer.hpp"
 
-#include <system_error>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include "originals/find_release_file.hpp"
 #include "originals/write_unless_identical.hpp"
 #include "util/files.hpp"
+#include "util/native_file.hpp"
 #include "util/sha256.hpp"
 #include "util/utf8_path.hpp"
 
@@ -65,11 +64,6 @@ std::string json_string(std::string_view text) {
   return quoted;
 }
 
-bool is_folder(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::is_directory(path, ignored);
-}
-
 }  // namespace
 
 std::string manifest_text(std::span<const InstalledFile> files, const std::filesystem::path& source) {
@@ -82,7 +76,7 @@ std::string manifest_text(std::span<const InstalledFile> files, const std::files
 std::expected<InstalledRecord, std::string> install_originals(const std::filesystem::path& source,
                                                               const std::filesystem::path& data_dir,
                                                               const ReleaseTable& table) {
-  if (!is_folder(source)) return std::unexpected(not_a_folder_message(source));
+  if (!is_folder_at(source)) return std::unexpected(not_a_folder_message(source));
   const auto found_paths = check_source(source, table);
   if (!found_paths) return std::unexpected(found_paths.error());
   if (auto made = create_folders(data_dir); !made) return std::unexpected(made.error());

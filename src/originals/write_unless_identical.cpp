@@ -1,7 +1,6 @@
 #include "originals/write_unless_identical.hpp"
 
 #include <algorithm>
-#include <system_error>
 
 #include <fmt/format.h>
 
@@ -23,9 +22,9 @@ bool holds_bytes(const std::filesystem::path& target, ByteView bytes) {
 std::expected<void, std::string> write_unless_identical(const std::filesystem::path& target, ByteView bytes) {
   if (holds_bytes(target, bytes)) return {};
   if (target.has_parent_path()) {
-    std::error_code error;
-    std::filesystem::create_directories(target.parent_path(), error);
-    if (error) return std::unexpected(fmt::format("{}: {}", path_text(target), error.message()));
+    if (const int error = create_folders_native(target.parent_path()); error != 0) {
+      return std::unexpected(path_error(target, error));
+    }
   }
   return write_file_durably(target, bytes);
 }

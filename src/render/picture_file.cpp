@@ -7,6 +7,7 @@
 
 #include "render/bmp.hpp"
 #include "render/png.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -17,7 +18,7 @@ std::optional<PictureFormat> picture_format_named(std::string_view word) {
 }
 
 PictureFormat picture_format_of(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
+  std::string extension = path_text(path.extension());
   std::ranges::transform(extension, extension.begin(),
                          [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension == ".png" ? PictureFormat::png : PictureFormat::bmp;

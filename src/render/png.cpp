@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "util/files.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 
@@ -91,7 +92,7 @@ std::expected<Bytes, std::string> build_rgba_png(std::uint32_t width, std::uint3
 std::expected<void, std::string> write_png(const std::filesystem::path& path, const Frame& frame,
                                            const Palette& palette) {
   const auto file = build_png(frame, palette);
-  if (!file) return std::unexpected(path.string() + ": " + file.error());
+  if (!file) return std::unexpected(path_text(path) + ": " + file.error());
   return write_file(path, *file);
 }
 

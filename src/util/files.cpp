@@ -6,8 +6,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
-#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -18,7 +16,7 @@
 namespace nivolt {
 
 std::string path_error(const std::filesystem::path& path, int error_number) {
-  return fmt::format("{}: {}", path_text(path), std::strerror(error_number));
+  return fmt::format("{}: {}", path_text(path), error_text(error_number));
 }
 
 namespace {
@@ -33,19 +31,6 @@ struct FileDescriptor {
     if (fd >= 0) ::close(fd);
   }
 };
-
-// Where the bytes finally go: through a symbolic link to the file it names, so that the
-// rename replaces that file and not the link. `status` becomes what lies there; for a path that
-// is no link, the one look at it serves both.
-std::filesystem::path destination_of(const std::filesystem::path& path, std::filesystem::file_status& status,
-                                     std::error_code& error) {
-  status = std::filesystem::symlink_status(path, error);
-  if (error || !std::filesystem::is_symlink(status)) return path;
-  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-  if (error) resolved = path;
-  status = std::filesystem::status(resolved, error);
-  return resolved;
-}
 
 // Creates a file no other process uses beside `destination`; its descriptor, or -1 with errno set.
 int create_temporary(const std::filesystem::path& destination, int mode, std::filesystem::path& temporary) {
@@ -88,8 +73,7 @@ std::string folded_name(std::string name) {
 }
 
 void remove_temporary(OutputFile& file) {
-  std::error_code ignored;
-  if (!file.temporary.empty()) std::filesystem::remove(file.temporary, ignored);
+  if (!file.temporary.empty()) remove_native(file.temporary);
   file.temporary.clear();
 }
 
@@ -126,17 +110,16 @@ OutputFile::~OutputFile() { discard_output_file(*this); }
 std::expected<OutputFile, std::string> open_output_file(const std::filesystem::path& path) {
   OutputFile file;
   file.target = path;
-  std::filesystem::file_status status;
-  std::error_code error;
-  file.destination = destination_of(path, status, error);
-  const bool exists = !error && std::filesystem::exists(status);
-  if (exists && !std::filesystem::is_regular_file(status)) {
+  const WriteDestination destination = write_destination(path);
+  file.destination = destination.path;
+  if (destination.kind != FileKind::missing && destination.kind != FileKind::regular) {
     file.fd = open_native(file.destination, O_WRONLY | O_TRUNC);
     if (file.fd < 0) return std::unexpected(path_error(path, errno));
     return file;
   }
-  const int mode = exists ? static_cast<int>(status.permissions() & std::filesystem::perms::mask) : 0644;
-  if (!open_temporary(file, mode)) return std::unexpected(path_error(path, errno));
+  // Found out before anything is written: the rename at the end could not replace it.
+  if (destination.read_only) return std::unexpected(path_error(path, EACCES));
+  if (!open_temporary(file, destination.mode)) return std::unexpected(path_error(path, errno));
   return file;
 }
 
@@ -222,12 +205,12 @@ std::expected<SeriesFolder, std::string> open_series_folder(const std::filesyste
   if (auto made = create_folders(folder); !made) return std::unexpected(std::move(made.error()));
   SeriesFolder series;
   series.path = folder;
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(native_path(folder), error), end; !error && entry != end;
-       entry.increment(error)) {
-    series.present.insert(folded_name(path_text(entry->path().filename())));
+  const FolderListing listing = list_folder(folder);
+  // A name that is not text (an unpaired surrogate on Windows) is none the series writes.
+  for (const std::filesystem::path& name : listing.names) {
+    if (auto text = exact_path_text(name)) series.present.insert(folded_name(std::move(*text)));
   }
-  series.listed = !error;
+  series.listed = listing.complete;
   return series;
 }
 
@@ -244,9 +227,7 @@ std::expected<void, std::string> write_series_file(const SeriesFolder& series, s
 }
 
 std::expected<void, std::string> create_folders(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(native_path(folder), error);
-  if (error) return std::unexpected(fmt::format("{}: {}", path_text(folder), error.message()));
+  if (const int error = create_folders_native(folder); error != 0) return std::unexpected(path_error(folder, error));
   return {};
 }
 

@@ -6,7 +6,8 @@
 // beside the target, which is renamed over the target only once everything is written.
 // A write that fails part-way (a full disk, a file-size limit) removes the temporary and
 // leaves any earlier file under the name untouched. Targets that exist but are not regular
-// files (a terminal, /dev/null, a pipe) are written in place, since they cannot be renamed over.
+// files (a terminal, /dev/null, a pipe, NUL and CON on Windows) are written in place, since they
+// cannot be renamed over. A Windows file marked read-only is not replaced: "{path}: Permission denied".
 
 #include <expected>
 #include <filesystem>
@@ -83,7 +84,7 @@ std::expected<SeriesFolder, std::string> open_series_folder(const std::filesyste
 // Writes the file whole under the name in the folder, replacing any existing file; errors as write_file.
 std::expected<void, std::string> write_series_file(const SeriesFolder& series, std::string_view name, ByteView bytes);
 
-// "{path}: {error}" for the current errno.
+// "{path}: {error}" for the errno value, in the system's words.
 std::string path_error(const std::filesystem::path& path, int error_number);
 
 }  // namespace nivolt

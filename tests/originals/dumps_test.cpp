@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 #include "test_support/temp_dir.hpp"
 #include "util/files.hpp"
+#include "util/native_file.hpp"
+#include "util/utf8_path.hpp"
 
 namespace nivolt {
 namespace {
@@ -24,14 +27,49 @@ TEST(ListDumps, PrefixIsCaseSensitiveAndOrderIsByName) {
   ASSERT_TRUE(dumps);
   const std::vector<fs::path> expected{temp.path() / "ds_", temp.path() / "ds_B", temp.path() / "ds_a",
                                        temp.path() / "ds_b.bin"};
-  EXPECT_EQ(*dumps, expected);
+  EXPECT_EQ(dumps->dumps, expected);
+  EXPECT_TRUE(dumps->notes.empty());
+}
+
+// The names as the system listed them, some of which no text can name on Windows.
+TEST(ListDumps, ANameThatIsNoTextOrAListingBrokenOffPartWayIsPassedOverWithANote) {
+  const fs::path folder = "corpus";
+#ifdef _WIN32
+  // An unpaired surrogate: a name Windows file systems take, which no UTF-8 text can write.
+  const fs::path no_text = std::wstring{L'd', L's', L'_', static_cast<wchar_t>(0xD800)};
+  const bool kept = false;
+#else
+  // Bytes that are not UTF-8 are a name all the same, matched on its leading letters.
+  const fs::path no_text = "ds_\xFF";
+  const bool kept = true;
+#endif
+  const FolderListing whole{.names = {"ds_b", no_text, "other", "ds_a"}, .error = 0, .complete = true};
+  const auto found = dumps_in(folder, whole);
+  ASSERT_TRUE(found);
+  if (kept) {
+    EXPECT_EQ(found->dumps, (std::vector<fs::path>{folder / "ds_a", folder / "ds_b", folder / no_text}));
+    EXPECT_TRUE(found->notes.empty());
+  } else {
+    EXPECT_EQ(found->dumps, (std::vector<fs::path>{folder / "ds_a", folder / "ds_b"}));
+    EXPECT_EQ(found->notes, std::vector<std::string>{"nivolt: corpus\\ds_\xEF\xBF\xBD: the name is not valid UTF-16 "
+                                                     "text, so it is skipped"});
+  }
+
+  const FolderListing broken{.names = {"ds_b", "ds_a"}, .error = EIO, .complete = false};
+  const auto partial = dumps_in(folder, broken);
+  ASSERT_TRUE(partial);
+  EXPECT_EQ(partial->dumps, (std::vector<fs::path>{folder / "ds_a", folder / "ds_b"}));
+  EXPECT_EQ(partial->notes, std::vector<std::string>{"nivolt: corpus: " + error_text(EIO) + "; the listing ends there"});
+
+  const FolderListing unopened{.names = {}, .error = EACCES, .complete = false};
+  EXPECT_EQ(dumps_in(folder, unopened).error(), "corpus: " + error_text(EACCES));
 }
 
 TEST(ListDumps, FolderThatCannotBeListed) {
   TempDir temp;
   const fs::path missing = temp.path() / "none";
   EXPECT_EQ(list_dumps(missing).error(), missing.string() + ": No such file or directory");
-  EXPECT_EQ(list_dumps(TempDir().path()).value(), std::vector<fs::path>{});
+  EXPECT_EQ(list_dumps(TempDir().path())->dumps, std::vector<fs::path>{});
 }
 
 TEST(ReadDump, ExactlyOneSegment) {
