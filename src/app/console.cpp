@@ -29,10 +29,14 @@ MessageBoxShower set_message_box_shower(MessageBoxShower shower) {
 
 void show_error_box(std::string_view text) { message_box_shower.load()("nivolt", text); }
 
+void write_text(std::FILE* stream, std::string_view text) {
+  if (!write_console_text(stream, text)) std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 void report(const ConsoleMode& console, std::string_view text) { report2(console, text, text); }
 
 void report2(const ConsoleMode& console, std::string_view console_text, std::string_view box_text) {
-  fmt::print(stderr, "{}\n", console_text);
+  print_text(stderr, "{}\n", console_text);
   std::fflush(stderr);
   if (console.detached) show_error_box(box_text);
 }

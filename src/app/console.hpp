@@ -2,7 +2,10 @@
 // The console the program was started with, the error box, and how a run talks
 // to the user through them.
 
+#include <cstdio>
 #include <string_view>
+
+#include <fmt/format.h>
 
 namespace nivolt {
 
@@ -35,6 +38,19 @@ void release_console();
 
 // Standard output and error carry the program's bytes unchanged (no line-end translation).
 void prepare_standard_streams();
+
+// Text on standard output or error. A Windows console is written in UTF-16, so every letter shows
+// (text that is not valid UTF-8 shows U+FFFD); files, pipes and other systems get the bytes.
+void write_text(std::FILE* stream, std::string_view text);
+
+template <typename... T>
+void print_text(std::FILE* stream, fmt::format_string<T...> format, T&&... args) {
+  write_text(stream, fmt::vformat(format, fmt::make_format_args(args...)));
+}
+
+// Writes the text to the stream when it is a console that takes text as such (Windows); false
+// where it is not, and nothing was written.
+bool write_console_text(std::FILE* stream, std::string_view text);
 
 // Shows a message box. The system's own is modal; tests put a recorder in its place.
 using MessageBoxShower = void (*)(std::string_view caption, std::string_view text);

@@ -6,6 +6,7 @@ namespace nivolt {
 ConsoleFacts query_console() { return {}; }
 void release_console() {}
 void prepare_standard_streams() {}
+bool write_console_text(std::FILE*, std::string_view) { return false; }
 void system_message_box(std::string_view, std::string_view) {}
 
 }  // namespace nivolt

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/console.hpp"
 #include "cpu/cpu_view.hpp"
 #include "cpu/decide.hpp"
 #include "cpu/diagnostic_lines.hpp"
@@ -75,9 +76,9 @@ std::vector<std::size_t> probed_vantors(const Options& options, bool default_to_
 }
 
 int print(const ProbeOutput& output) {
-  std::fputs(output.out.c_str(), stdout);
+  write_text(stdout, output.out);
   std::fflush(stdout);
-  std::fputs(output.err.c_str(), stderr);
+  write_text(stderr, output.err);
   return output.status;
 }
 

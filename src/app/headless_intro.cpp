@@ -45,7 +45,7 @@ namespace {
 // rather than what the engine thought of the files.
 void report_load_failure(const std::filesystem::path& folder, const std::string& error, const ConsoleMode& console) {
   if (look_at(folder / "TITLE.DAT").kind != FileKind::missing) {
-    fmt::print(stderr, "cannot run the intro engine: {}\n", error);
+    print_text(stderr, "cannot run the intro engine: {}\n", error);
     return;
   }
   const UserEnvironment environment = read_user_environment();
@@ -67,13 +67,13 @@ int run_headless_intro(const Options& options, const std::filesystem::path& orig
   if (outputs.shot) {
     const Palette& palette = intro_palette_flag(*state) == 0 ? palette_0 : palette_1;
     if (auto written = write_picture(*outputs.shot, render_intro(*state), palette); !written) {
-      fmt::print(stderr, "{}\n", written.error());
+      print_text(stderr, "{}\n", written.error());
       return 4;
     }
   }
   if (outputs.state) {
     if (auto written = write_file(*outputs.state, intro_line(options.frame, *state)); !written) {
-      fmt::print(stderr, "{}\n", written.error());
+      print_text(stderr, "{}\n", written.error());
       return 4;
     }
   }

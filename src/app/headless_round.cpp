@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/console.hpp"
 #include "app/cpu_probes.hpp"
 
 #include "engine/speaker_trace.hpp"
@@ -41,15 +42,15 @@ std::optional<int> prepare_demo(const Options& options, const Bytes& executable,
                                 const std::filesystem::path& originals_folder, RoundSetup& setup, InputRuns& inputs) {
   auto loaded = load_demo_file(originals_folder);
   if (!loaded) {
-    fmt::print(stderr, "{}\n", loaded.error());
+    print_text(stderr, "{}\n", loaded.error());
     return 4;
   }
   if (loaded->stream.empty()) {
-    fmt::print(stderr, "{}: no frames in the demo stream\n", path_text(loaded->path));
+    print_text(stderr, "{}: no frames in the demo stream\n", path_text(loaded->path));
     return 4;
   }
   const std::size_t words = loaded->stream.size();
-  fmt::print("{}\n", headless_demo_line(words, island_one_clock(executable)));
+  print_text(stdout, "{}\n", headless_demo_line(words, island_one_clock(executable)));
   std::fflush(stdout);
   setup = demo_setup(setup, std::move(loaded->stream));
   const std::uint64_t frames = options.demo_frames ? *options.demo_frames : words;
@@ -93,7 +94,7 @@ int run_headless_round(const Options& options, const Bytes& executable, RoundSet
   if (options.sound_dump) {
     auto opened = open_speaker_trace(utf8_path(*options.sound_dump));
     if (!opened) {
-      fmt::print(stderr, "{}\n", opened.error());
+      print_text(stderr, "{}\n", opened.error());
       return 2;
     }
     sound = std::move(*opened);
@@ -108,10 +109,10 @@ int run_headless_round(const Options& options, const Bytes& executable, RoundSet
   const auto lines = run_round(input, request);
   if (sound) close_speaker_trace(*sound);
   if (!lines) {
-    fmt::print(stderr, "{}\n", lines.error());
+    print_text(stderr, "{}\n", lines.error());
     return 6;
   }
-  for (const std::string& line : *lines) fmt::print("{}\n", line);
+  for (const std::string& line : *lines) print_text(stdout, "{}\n", line);
   return 0;
 }
 

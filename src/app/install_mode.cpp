@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/console.hpp"
 #include "app/notices.hpp"
 #include "originals/installer.hpp"
 #include "util/utf8_path.hpp"
@@ -13,10 +14,11 @@ namespace nivolt {
 namespace {
 
 void print_listing(const InstalledRecord& record) {
-  fmt::print("\ninstalled into {}\n", path_text(record.data_dir));
-  fmt::print("copied {} file(s) and wrote {}:\n", record.files.size(), manifest_name);
-  for (const InstalledFile& file : record.files) fmt::print("  {:<12} {:>7} B\n", file.name, file.size);
-  fmt::print("\nnivolt now draws the intro, the selector and the round from these files. Run `{}` with no arguments.\n",
+  print_text(stdout, "\ninstalled into {}\n", path_text(record.data_dir));
+  print_text(stdout, "copied {} file(s) and wrote {}:\n", record.files.size(), manifest_name);
+  for (const InstalledFile& file : record.files) print_text(stdout, "  {:<12} {:>7} B\n", file.name, file.size);
+  print_text(stdout,
+             "\nnivolt now draws the intro, the selector and the round from these files. Run `{}` with no arguments.\n",
              program_name);
 }
 
@@ -27,17 +29,17 @@ int run_install_mode(const Options& options, const UserEnvironment& environment,
       options.data_dir ? std::optional<std::filesystem::path>(utf8_path(*options.data_dir)) : std::nullopt;
   const auto data_dir = per_user_data_dir(data_dir_option, environment);
   if (!data_dir) {
-    fmt::print(stderr, "no per-user data directory ($HOME is not set): pass --data-dir DIR to choose one\n");
+    print_text(stderr, "no per-user data directory ($HOME is not set): pass --data-dir DIR to choose one\n");
     return 2;
   }
   const std::filesystem::path source = utf8_path(*options.install);
-  fmt::print("checking {} against Brimfrost (256-colour CGA)\n", path_text(source));
+  print_text(stdout, "checking {} against Brimfrost (256-colour CGA)\n", path_text(source));
   if (!is_pinned(table)) print_release_not_pinned_notice();
   std::fflush(stdout);
 
   const auto installed = install_originals(source, *data_dir, table);
   if (!installed) {
-    fmt::print(stderr, "{}\n", installed.error());
+    print_text(stderr, "{}\n", installed.error());
     return 3;
   }
   print_listing(*installed);

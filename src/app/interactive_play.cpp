@@ -74,7 +74,7 @@ Step<SelectorFiles> load_selector(const std::filesystem::path& folder, std::opti
 Step<SelectorFiles> load_selector_for_round(const std::filesystem::path& folder, Bytes executable) {
   auto inputs = checked_selector(folder, std::move(executable));
   if (inputs) return std::move(*inputs);
-  fmt::print(stderr, "cannot draw the selector: {}\n", inputs.error());
+  print_text(stderr, "cannot draw the selector: {}\n", inputs.error());
   return std::unexpected(status_selector);
 }
 
@@ -112,7 +112,8 @@ int play(const Run& run, Window& window, SelectorState& selector, SelectorInputs
   const Options& options = run.options;
   const bool verbose = run.console.verbose;
   if (run.clock_seeding && verbose) {
-    fmt::print(
+    print_text(
+        stdout,
         "nivolt: item placement seeded from the DOS clock (int 21h ah=2ch), sampled once per round — a fresh layout "
         "on every GO! and every restart; `--seed N` pins it\n");
   }
@@ -120,7 +121,7 @@ int play(const Run& run, Window& window, SelectorState& selector, SelectorInputs
   if (options.sound_dump) {
     auto opened = open_speaker_trace(utf8_path(*options.sound_dump));
     if (!opened) {
-      fmt::print(stderr, "{}\n", opened.error());
+      print_text(stderr, "{}\n", opened.error());
       return status_trace;
     }
     trace = std::move(*opened);
@@ -129,7 +130,7 @@ int play(const Run& run, Window& window, SelectorState& selector, SelectorInputs
   if (options.record) {
     auto made = recorder(*options.record);
     if (!made) {
-      fmt::print(stderr, "{}\n", made.error());
+      print_text(stderr, "{}\n", made.error());
       return status_trace;
     }
     keep_recording = std::move(*made);
@@ -138,10 +139,10 @@ int play(const Run& run, Window& window, SelectorState& selector, SelectorInputs
   if (auto loaded = load_demo(run.originals.folder)) {
     demo = std::move(*loaded);
   } else if (verbose) {
-    fmt::print(stderr, "nivolt: {} — the panel's idle timeout is inert\n", loaded.error());
+    print_text(stderr, "nivolt: {} — the panel's idle timeout is inert\n", loaded.error());
   }
   if (verbose && run.panel_auto && !demo) {
-    fmt::print("nivolt: no demo stream — a finished round will wait on the panel\n");
+    print_text(stdout, "nivolt: no demo stream — a finished round will wait on the panel\n");
   }
   std::fflush(stdout);
 

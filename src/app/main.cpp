@@ -1,7 +1,5 @@
 #include <cstdio>
 
-#include <fmt/format.h>
-
 #include "app/arguments.hpp"
 #include "app/console.hpp"
 #include "app/startup.hpp"
@@ -11,7 +9,7 @@ int main(int argc, char** argv) {
   nivolt::prepare_standard_streams();
   const auto args = nivolt::program_arguments(argc, argv);
   if (!args) {
-    fmt::print(stderr, "nivolt: {}\n", args.error());
+    nivolt::print_text(stderr, "nivolt: {}\n", args.error());
     return 2;
   }
   return nivolt::run_startup(*args, nivolt::sdl_platform());

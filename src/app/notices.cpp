@@ -1,11 +1,11 @@
 #include "app/notices.hpp"
 
-#include <fmt/format.h>
+#include "app/console.hpp"
 
 namespace nivolt {
 
 void print_release_not_pinned_notice() {
-  fmt::print("nivolt: release table not pinned in this build — game files are checked for presence only\n");
+  print_text(stdout, "nivolt: release table not pinned in this build — game files are checked for presence only\n");
 }
 
 }  // namespace nivolt

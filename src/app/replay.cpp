@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/console.hpp"
 #include "app/input_script.hpp"
 #include "frontend/play_round.hpp"
 #include "frontend/recording.hpp"
@@ -152,25 +153,25 @@ int run_replay(const std::filesystem::path& path, ByteView exe_image, const std:
                bool verbose) {
   const auto bytes = read_file(path);
   if (!bytes) {
-    fmt::print(stderr, "{}\n", bytes.error());
+    print_text(stderr, "{}\n", bytes.error());
     return status_bad_file;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   const auto outcome = replay_recording(text, exe_image, surround, verbose);
   if (!outcome) {
-    fmt::print(stderr, "{}: {}\n", path_text(path), outcome.error().message);
+    print_text(stderr, "{}: {}\n", path_text(path), outcome.error().message);
     return outcome.error().bad_recording ? status_bad_file : status_differs;
   }
-  fmt::print("{}\n", outcome->state_line);
+  print_text(stdout, "{}\n", outcome->state_line);
   std::fflush(stdout);
   const std::string strayed = outcome->strayed ? fmt::format("it strays from the recording {}", *outcome->strayed) : "";
   if (outcome->difference) {
-    fmt::print(stderr, "nivolt: {}: the replay does not end in the recorded state line (line {}); first at {}{}{}\n",
+    print_text(stderr, "nivolt: {}: the replay does not end in the recorded state line (line {}); first at {}{}{}\n",
                path_text(path), outcome->end_line, *outcome->difference, strayed.empty() ? "" : "; ", strayed);
     return status_differs;
   }
   if (outcome->strayed) {
-    fmt::print(stderr, "nivolt: {}: {}, though it ends in the recorded state line\n", path_text(path), strayed);
+    print_text(stderr, "nivolt: {}: {}, though it ends in the recorded state line\n", path_text(path), strayed);
     return status_differs;
   }
   return 0;

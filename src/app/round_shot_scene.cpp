@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/console.hpp"
 #include "frontend/game_files.hpp"
 #include "originals/dumps.hpp"
 #include "util/utf8_path.hpp"
@@ -40,10 +41,10 @@ int run_round_shot_scene(const Options& options, const std::expected<Bytes, Imag
                          const std::filesystem::path& originals_folder) {
   const auto lines = shoot_round(round_shot_run(options, originals_folder), executable);
   if (!lines) {
-    fmt::print(stderr, "{}\n", lines.error());
+    print_text(stderr, "{}\n", lines.error());
     return round_error_status;
   }
-  for (const std::string& line : *lines) fmt::print("{}\n", line);
+  for (const std::string& line : *lines) print_text(stdout, "{}\n", line);
   return 0;
 }
 

@@ -53,7 +53,7 @@ std::string apply_keys(SelectorState& state, const Options& options) {
 
 bool written(const std::expected<void, std::string>& result) {
   if (result) return true;
-  fmt::print(stderr, "{}\n", result.error());
+  print_text(stderr, "{}\n", result.error());
   return false;
 }
 

@@ -78,7 +78,7 @@ int run_round_scene(const Run& run) {
   const RoundSetup setup = round_setup_for_round_scene(options, run.clock_seeding);
   const auto inputs = round_inputs(options, setup.ticks_per_frame);
   if (!inputs) {
-    fmt::print(stderr, "{}\n", inputs.error());
+    print_text(stderr, "{}\n", inputs.error());
     return 2;
   }
   if (run.play_capable) {
@@ -125,13 +125,13 @@ int run_startup(std::span<const std::string> args, const Platform& platform) {
   std::string printed;
   const auto parsed = parse_options(args, printed);
   if (parsed && (parsed->help || parsed->version)) {
-    fmt::print("{}", parsed->help ? help_text() : version_text());
+    print_text(stdout, "{}", parsed->help ? help_text() : version_text());
     return 0;
   }
-  fmt::print("{}", printed);
+  print_text(stdout, "{}", printed);
   std::fflush(stdout);
   if (!parsed) {
-    fmt::print(stderr, "{}", parsed.error());
+    print_text(stderr, "{}", parsed.error());
     return 2;
   }
   const Options& options = *parsed;
@@ -149,7 +149,7 @@ int run_startup(std::span<const std::string> args, const Platform& platform) {
   const bool intro_scene = options.scene == "intro";
   run.interactive = intro_scene && run.play_capable && !headless_option;
   if (intro_scene && run.play_capable && headless_option) {
-    fmt::print(stderr,
+    print_text(stderr,
                "nivolt: {} asks for headless output, so --play is not used here. Run `nivolt` with no arguments "
                "(or only --scale/--data-dir/--no-sound/--sound/--fps) to play.\n",
                *headless_option);
@@ -164,7 +164,7 @@ int run_startup(std::span<const std::string> args, const Platform& platform) {
   run.originals = *located;
 
   if (options.where) {
-    fmt::print("{}", where_text(run.originals));
+    print_text(stdout, "{}", where_text(run.originals));
     if (!is_pinned(table)) print_release_not_pinned_notice();
     return 0;
   }

@@ -26,6 +26,10 @@ ProgramRun start_and_wait(const std::string& program, const std::vector<std::str
 // The same with arguments as UTF-16, which may hold what UTF-8 cannot (an unpaired surrogate).
 ProgramRun start_and_wait(const std::string& program, const std::vector<std::wstring>& args,
                           const std::vector<std::string>& environment, const std::filesystem::path& working_folder);
+
+// Starts the program with its standard output and error on a console, as from a command prompt,
+// and waits for its end; `out` is what the console then shows (see run_program.hpp).
+ProgramRun start_on_console(const std::string& program, const std::vector<std::wstring>& args);
 #endif
 
 // A program running in the background, its output going to files.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cwchar>
 #include <thread>
+#include <utility>
 
 #include "util/utf16.hpp"
 #include "util/utf8_path.hpp"
@@ -103,6 +104,69 @@ std::vector<std::wstring> wide_texts(const std::vector<std::string>& texts) {
 
 HANDLE process_handle(const BackgroundProgram& program) { return reinterpret_cast<HANDLE>(program.handle); }
 
+// The rows of the console up to its cursor, trailing blanks dropped.
+std::string screen_text(HANDLE console) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(console, &info)) return {};
+  std::wstring text;
+  for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+    std::wstring line(static_cast<std::size_t>(info.dwSize.X), L' ');
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(console, line.data(), static_cast<DWORD>(line.size()), COORD{0, row}, &read);
+    line.resize(read);
+    line.erase(line.find_last_not_of(L' ') + 1);
+    text += line + L'\n';
+  }
+  return utf8_from_utf16_lossy(text);
+}
+
+// Starts a command interpreter on a console of its own with no window, waiting on a pipe, and
+// joins this process to that console; the interpreter ends when `input` closes.
+struct BorrowedConsole {
+  Handle input_read, input_write, null_out;
+  PROCESS_INFORMATION holder{};
+  bool had_console = false;
+  bool joined = false;
+
+  BorrowedConsole() {
+    if (!inheritable_pipe(input_read, input_write)) return;
+    // The interpreter reads the pipe; the end this process keeps is the writing one.
+    SetHandleInformation(input_read.value, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    SetHandleInformation(input_write.value, HANDLE_FLAG_INHERIT, 0);
+    null_out.value =
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    wchar_t system_folder[MAX_PATH];
+    GetSystemDirectoryW(system_folder, MAX_PATH);
+    std::wstring command_line = quoted(std::wstring(system_folder) + L"\\cmd.exe") + L" /q /k";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input_read.value;
+    startup.hStdOutput = null_out.value;
+    startup.hStdError = null_out.value;
+    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &startup, &holder)) {
+      holder = {};
+      return;
+    }
+    CloseHandle(holder.hThread);
+    DWORD attached[1];
+    had_console = GetConsoleProcessList(attached, 1) > 0;
+    FreeConsole();
+    for (int tries = 0; tries < 100 && !(joined = AttachConsole(holder.dwProcessId) != 0); ++tries) Sleep(20);
+  }
+  BorrowedConsole(const BorrowedConsole&) = delete;
+  BorrowedConsole& operator=(const BorrowedConsole&) = delete;
+  ~BorrowedConsole() {
+    if (holder.hProcess == nullptr) return;
+    FreeConsole();
+    if (had_console) AttachConsole(ATTACH_PARENT_PROCESS);
+    CloseHandle(std::exchange(input_write.value, nullptr));
+    if (WaitForSingleObject(holder.hProcess, 10'000) != WAIT_OBJECT_0) TerminateProcess(holder.hProcess, 1);
+    CloseHandle(holder.hProcess);
+  }
+};
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> current_environment() {
@@ -164,6 +228,39 @@ BackgroundProgram start_in_background(const std::string& program, const std::vec
   }
   CloseHandle(process.hThread);
   return {.id = process.dwProcessId, .handle = reinterpret_cast<std::intptr_t>(process.hProcess)};
+}
+
+ProgramRun start_on_console(const std::string& program, const std::vector<std::wstring>& args) {
+  const BorrowedConsole borrowed;
+  if (!borrowed.joined) return {};
+  Handle console, null_in;
+  console.value = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              OPEN_EXISTING, 0, nullptr);
+  null_in.value =
+      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+  // Wide enough that no message wraps.
+  SetConsoleScreenBufferSize(console.value, COORD{400, 100});
+  const std::filesystem::path program_path = std::filesystem::absolute(utf8_path(program));
+  std::wstring command_line = quoted(program_path.wstring());
+  for (const std::wstring& arg : args) command_line += L" " + quoted(arg);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = null_in.value;
+  startup.hStdOutput = console.value;
+  startup.hStdError = console.value;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program_path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return {};
+  }
+  CloseHandle(process.hThread);
+  ProgramRun run;
+  if (WaitForSingleObject(process.hProcess, 60'000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+  run.status = exit_status(process.hProcess);
+  CloseHandle(process.hProcess);
+  run.out = screen_text(console.value);
+  return run;
 }
 
 bool still_running(BackgroundProgram& program) {

@@ -83,6 +83,10 @@ ProgramRun run_nivolt_wide(const std::vector<std::wstring>& args, ProgramEnviron
   environment = nivolt_environment(std::move(environment));
   return start_and_wait(NIVOLT_BINARY, args, child_environment(environment), environment.working_folder);
 }
+
+ProgramRun run_nivolt_on_console(const std::vector<std::wstring>& args) {
+  return start_on_console(NIVOLT_BINARY, args);
+}
 #endif
 
 }  // namespace nivolt

@@ -41,6 +41,11 @@ ProgramRun run_nivolt(const std::vector<std::string>& args, ProgramEnvironment e
 #ifdef _WIN32
 // The same with arguments as UTF-16, which may hold what UTF-8 cannot (an unpaired surrogate).
 ProgramRun run_nivolt_wide(const std::vector<std::wstring>& args, ProgramEnvironment environment = {});
+
+// nivolt with its standard output and error on a console of its own (one without a window), as
+// when it is started from a command prompt. `out` is what the console shows: its rows up to the
+// cursor as UTF-8, trailing blanks dropped, each ended by a line feed; `err` stays empty.
+ProgramRun run_nivolt_on_console(const std::vector<std::wstring>& args);
 #endif
 
 }  // namespace nivolt
