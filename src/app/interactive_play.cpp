@@ -99,16 +99,22 @@ Step<Window> open_window(const Run& run) {
   return std::unexpected(status_play);
 }
 
-// --record: a file that cannot be written is found out before the first round is played.
-std::expected<KeepRecording, std::string> recorder(const std::filesystem::path& path) {
-  if (auto checked = check_writable(path); !checked) return std::unexpected(checked.error());
+// --record: a file that cannot be written is found out before the console is released and the
+// window opens, so a player who started from a shortcut sees why in the box.
+Step<KeepRecording> prepare_recording(const Run& run) {
+  if (!run.options.record) return KeepRecording{};
+  const std::filesystem::path path = utf8_path(*run.options.record);
+  if (auto checked = check_writable(path); !checked) {
+    report(run.console, checked.error());
+    return std::unexpected(status_trace);
+  }
   return [path](const RoundRecording& recording) { return write_file(path, recording_text(recording)); };
 }
 
 // The steps both interactive branches end with: the seeding note, the speaker trace,
 // the demo stream, and the play loop.
 int play(const Run& run, Window& window, SelectorState& selector, SelectorInputs selector_inputs, Bytes exe_image,
-         const RoundSetup& setup, bool go) {
+         const RoundSetup& setup, bool go, KeepRecording keep_recording) {
   const Options& options = run.options;
   const bool verbose = run.console.verbose;
   if (run.clock_seeding && verbose) {
@@ -125,15 +131,6 @@ int play(const Run& run, Window& window, SelectorState& selector, SelectorInputs
       return status_trace;
     }
     trace = std::move(*opened);
-  }
-  KeepRecording keep_recording;
-  if (options.record) {
-    auto made = recorder(*options.record);
-    if (!made) {
-      print_text(stderr, "{}\n", made.error());
-      return status_trace;
-    }
-    keep_recording = std::move(*made);
   }
   std::optional<DemoStream> demo;
   if (auto loaded = load_demo(run.originals.folder)) {
@@ -180,6 +177,8 @@ int run_interactive_play(const Run& run) {
   auto selector_files = load_selector(run.originals.folder, run.executable, run.console);
   if (!selector_files) return selector_files.error();
   SelectorState selector = initial_selector_state(options.selector);
+  auto keep_recording = prepare_recording(run);
+  if (!keep_recording) return keep_recording.error();
   auto window = open_window(run);
   if (!window) return window.error();
 
@@ -199,17 +198,19 @@ int run_interactive_play(const Run& run) {
   *intro = IntroState{};  // the intro's memory is not needed any more
 
   return play(run, *window, selector, std::move(selector_files->inputs), std::move(selector_files->executable), setup,
-              options.selector.go);
+              options.selector.go, std::move(*keep_recording));
 }
 
 int run_interactive_round(const Run& run, Bytes exe_image, const RoundSetup& setup) {
   auto selector_files = load_selector_for_round(run.originals.folder, std::move(exe_image));
   if (!selector_files) return selector_files.error();
+  auto keep_recording = prepare_recording(run);
+  if (!keep_recording) return keep_recording.error();
   auto window = open_window(run);
   if (!window) return window.error();
   SelectorState selector = initial_selector_state(run.options.selector);
   return play(run, *window, selector, std::move(selector_files->inputs), std::move(selector_files->executable), setup,
-              true);
+              true, std::move(*keep_recording));
 }
 
 }  // namespace nivolt

@@ -127,6 +127,7 @@ TEST_F(InteractiveStart, ARecordingThatCannotBeWrittenEndsWithStatus2BeforePlay)
   EXPECT_EQ(start({"--record", recording.string()}), 2);
   EXPECT_THAT(err, HasSubstr(recording.string() + ": No such file or directory\n"));
   EXPECT_FALSE(std::filesystem::exists(game.path() / "missing"));
+  EXPECT_EQ(opened_title, "") << "found out before the window opens (and a console is released)";
 }
 
 TEST_F(InteractiveStart, AMissingIntroFileEndsWithStatus3) {
