@@ -23,6 +23,17 @@ bool console_may_be_released(bool verbose_on, bool play_only) {
   return may_release_console(query_console(), verbose_on, play_only);
 }
 
+bool may_show_desktop_boxes(bool desktop_option, bool verbose_on, bool play_only, bool error_is_terminal) {
+  return desktop_option && !verbose_on && play_only && !error_is_terminal;
+}
+
+bool desktop_boxes_wanted(bool desktop_option, bool verbose_on, bool play_only) {
+  if (!desktop_option || verbose_on || !play_only) return false;
+  return may_show_desktop_boxes(desktop_option, verbose_on, play_only, standard_error_is_terminal());
+}
+
+bool shows_boxes(const ConsoleMode& console) { return console.detached || console.desktop; }
+
 MessageBoxShower set_message_box_shower(MessageBoxShower shower) {
   return message_box_shower.exchange(shower != nullptr ? shower : &system_message_box);
 }
@@ -38,7 +49,7 @@ void report(const ConsoleMode& console, std::string_view text) { report2(console
 void report2(const ConsoleMode& console, std::string_view console_text, std::string_view box_text) {
   print_text(stderr, "{}\n", console_text);
   std::fflush(stderr);
-  if (console.detached) show_error_box(box_text);
+  if (shows_boxes(console)) show_error_box(box_text);
 }
 
 }  // namespace nivolt

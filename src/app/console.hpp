@@ -15,7 +15,13 @@ struct ConsoleMode {
   // The console is ours alone and will be released before the window opens, so
   // start-up failures must also be shown in a message box.
   bool detached = false;
+  // Started from the desktop entry (--desktop), where nobody reads standard error: failures are
+  // also shown in a message box. The console, if any, stays.
+  bool desktop = false;
 };
+
+// Whether failures of this run are also shown in a message box.
+bool shows_boxes(const ConsoleMode& console);
 
 // What start-up learns about the console the program was started with. Where
 // there is no console to release, nothing is attached.
@@ -32,6 +38,14 @@ ConsoleFacts query_console();
 // output, not verbose, and play-only.
 bool may_release_console(const ConsoleFacts& facts, bool verbose_on, bool play_only);
 bool console_may_be_released(bool verbose_on, bool play_only);
+
+// Whether a start marked as from the desktop entry shows its failures in boxes: only when playing,
+// not verbose, and with standard error no terminal (a person who typed the command reads it there).
+bool may_show_desktop_boxes(bool desktop_option, bool verbose_on, bool play_only, bool error_is_terminal);
+bool desktop_boxes_wanted(bool desktop_option, bool verbose_on, bool play_only);
+
+// Whether standard error is a terminal (a console on Windows) that a person reads.
+bool standard_error_is_terminal();
 
 // Hands the console back (a no-op where there is none to release).
 void release_console();
@@ -61,9 +75,9 @@ MessageBoxShower set_message_box_shower(MessageBoxShower shower);
 // A box captioned "nivolt" with the error icon; nothing where boxes don't exist.
 void show_error_box(std::string_view text);
 
-// Text and a line end on standard error; also in the box when the console is detached.
+// Text and a line end on standard error; also in the box when the run shows boxes.
 void report(const ConsoleMode& console, std::string_view text);
-// The console text on standard error; the (friendlier) box text in the box when detached.
+// The console text on standard error; the (friendlier) box text in the box when the run shows boxes.
 void report2(const ConsoleMode& console, std::string_view console_text, std::string_view box_text);
 
 }  // namespace nivolt

@@ -63,6 +63,11 @@ bool write_console_text(std::FILE* stream, std::string_view text) {
   return true;
 }
 
+bool standard_error_is_terminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 void system_message_box(std::string_view caption, std::string_view text) {
   const std::wstring wide_caption = utf16_from_utf8(caption);
   const std::wstring wide_text = utf16_from_utf8(text);

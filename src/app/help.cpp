@@ -25,6 +25,7 @@ constexpr std::array lines = {
     HelpLine{playing, "--aspect", "1:1|4:3", "pixel shape: square (default) or as a 4:3 monitor showed them"},
     HelpLine{playing, "--record", "FILE", "keep the last round played as an input script that --replay plays"},
     HelpLine{playing, "--screenshot-format", "bmp|png", "format of the F2 screenshots (bmp)"},
+    HelpLine{playing, "--desktop", "", "a start from the desktop entry: start-up failures also show in a box"},
     HelpLine{playing, "-v, --verbose", "", "tell what happens as it happens"},
     HelpLine{playing, "-h, --help", "", "show this help and exit"},
     HelpLine{playing, "--version", "", "show the version and exit"},

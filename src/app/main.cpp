@@ -12,5 +12,7 @@ int main(int argc, char** argv) {
     nivolt::print_text(stderr, "nivolt: {}\n", args.error());
     return 2;
   }
-  return nivolt::run_startup(*args, nivolt::sdl_platform());
+  const nivolt::Platform platform = nivolt::sdl_platform();
+  if (platform.message_box != nullptr) nivolt::set_message_box_shower(platform.message_box);
+  return nivolt::run_startup(*args, platform);
 }

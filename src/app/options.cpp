@@ -511,6 +511,7 @@ constexpr std::array rules = {
     Rule{"--assets", set_text<&O::assets>},
     Rule{"--no-verify", set_flag<&O::no_verify, true>},
     Rule{"--fullscreen", set_flag<&WindowLook::fullscreen, true>},
+    Rule{"--desktop", set_flag<&O::desktop, true>},
     Rule{"--aspect", set_aspect},
     Rule{"--record", set_required_text<&O::record>},
     Rule{"--replay", set_required_text<&O::replay>},
@@ -615,9 +616,9 @@ constexpr std::array<std::string_view, 28> headless_options = {
     "--cpu-frames",   "--layout",       "--script",      "--demo-ds",    "--from-ds",    "--install",
     "--dump-objects", "--check-engine", "--demo-frames", "--state-every"};
 
-// This program's own additions to the three lists above: the window's look and recording
-// are for play, replaying a recording is headless.
-constexpr std::array<std::string_view, 1> own_play_flags = {"--fullscreen"};
+// This program's own additions to the three lists above: the window's look, recording and the
+// desktop entry's mark are for play, replaying a recording is headless.
+constexpr std::array<std::string_view, 2> own_play_flags = {"--fullscreen", "--desktop"};
 constexpr std::array<std::string_view, 2> own_play_options_with_value = {"--aspect", "--record"};
 constexpr std::array<std::string_view, 1> own_headless_options = {"--replay"};
 

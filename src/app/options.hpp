@@ -31,6 +31,7 @@ struct Options {
   bool no_verify = false;
   std::optional<std::string> record;  // keep the rounds played as input scripts
   std::optional<std::string> replay;  // replay a kept round headless
+  bool desktop = false;               // started from the desktop entry: failures also in a box
 
   // Asked for help or the version: nothing after the option was read.
   bool help = false;

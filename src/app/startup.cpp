@@ -140,7 +140,9 @@ int run_startup(std::span<const std::string> args, const Platform& platform) {
   const bool play_only = is_play_only(args);
   Run run{.options = options,
           .platform = platform,
-          .console = {.verbose = verbose, .detached = console_may_be_released(verbose, play_only)},
+          .console = {.verbose = verbose,
+                      .detached = console_may_be_released(verbose, play_only),
+                      .desktop = desktop_boxes_wanted(options.desktop, verbose, play_only)},
           .environment = read_user_environment(),
           .originals = {},
           .executable = {}};

@@ -22,16 +22,23 @@ struct WindowLook {
   bool operator==(const WindowLook&) const = default;
 };
 
+using ShowMessageBox = void (*)(std::string_view caption, std::string_view text);
+
 struct Platform {
   // Opens the window with the title and look; the error is the text of the step that
   // failed, e.g. "SDL window: {error}".
   std::function<std::expected<Window, std::string>(std::string_view title, const WindowLook& look)> open_window;
   OpenSpeaker open_speaker;
+  // Shows an error box where the system has none of its own to show (none: the system's is used).
+  ShowMessageBox message_box = nullptr;
 };
 
 // The real platform and its two halves; defined only in the program (they talk to SDL).
 Platform sdl_platform();
 std::expected<Window, std::string> open_sdl_window(std::string_view title, const WindowLook& look);
 std::optional<SpeakerLine> open_sdl_speaker();
+// SDL's own error box, with no window of its own; when it cannot be shown (no display), a line on
+// standard error says so.
+void show_sdl_message_box(std::string_view caption, std::string_view text);
 
 }  // namespace nivolt

@@ -33,6 +33,28 @@ TEST(Console, ReleasedOnlyWhenStartedAloneOnACharacterConsoleToPlay) {
   }
 }
 
+TEST(Console, ADesktopStartShowsBoxesOnlyWhenPlayingWithNobodyReadingStandardError) {
+  struct Case {
+    bool desktop_option;
+    bool verbose_on;
+    bool play_only;
+    bool error_is_terminal;
+    bool boxes;
+  };
+  const Case cases[] = {
+      {true, false, true, false, true},    // the desktop entry's start
+      {false, false, true, false, false},  // any other start: a pipe, a test harness
+      {true, true, true, false, false},    // verbose: the messages are wanted as text
+      {true, false, false, false, false},  // asked for more than play
+      {true, false, true, true, false},    // typed in a terminal, which shows the message
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(may_show_desktop_boxes(c.desktop_option, c.verbose_on, c.play_only, c.error_is_terminal), c.boxes)
+        << c.desktop_option << c.verbose_on << c.play_only << c.error_is_terminal;
+  }
+  EXPECT_FALSE(desktop_boxes_wanted(false, false, true));
+}
+
 struct ShownBox {
   std::string caption;
   std::string text;
@@ -56,20 +78,22 @@ class BoxRecorder : public ::testing::Test {
   MessageBoxShower previous_ = nullptr;
 };
 
-TEST_F(BoxRecorder, ABoxOnlyWhenTheConsoleIsDetachedWithTheFriendlierText) {
+TEST_F(BoxRecorder, ABoxOnlyWhenTheConsoleIsDetachedOrTheStartWasTheDesktopsWithTheFriendlierText) {
   const ConsoleMode attached{.detached = false};
   report(attached, "console only");
   report2(attached, "console", "box");
   EXPECT_TRUE(shown_boxes.empty());
 
-  const ConsoleMode detached{.detached = true};
-  report(detached, "nivolt could not find the game — ü");
-  report2(detached, "short console text", "nivolt cannot start.\n\nlonger text");
-  ASSERT_EQ(shown_boxes.size(), 2u);
-  EXPECT_EQ(shown_boxes[0].caption, "nivolt");
-  EXPECT_EQ(shown_boxes[0].text, "nivolt could not find the game — ü");
-  EXPECT_EQ(shown_boxes[1].caption, "nivolt");
-  EXPECT_EQ(shown_boxes[1].text, "nivolt cannot start.\n\nlonger text");
+  for (const ConsoleMode boxed : {ConsoleMode{.detached = true}, ConsoleMode{.desktop = true}}) {
+    shown_boxes.clear();
+    report(boxed, "nivolt could not find the game — ü");
+    report2(boxed, "short console text", "nivolt cannot start.\n\nlonger text");
+    ASSERT_EQ(shown_boxes.size(), 2u);
+    EXPECT_EQ(shown_boxes[0].caption, "nivolt");
+    EXPECT_EQ(shown_boxes[0].text, "nivolt could not find the game — ü");
+    EXPECT_EQ(shown_boxes[1].caption, "nivolt");
+    EXPECT_EQ(shown_boxes[1].text, "nivolt cannot start.\n\nlonger text");
+  }
 }
 
 TEST(Console, NothingToReleaseWhenOutputIsNotAConsole) {

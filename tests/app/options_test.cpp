@@ -42,6 +42,7 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"--scale", "0"}, [](Options& o) { o.window.scale = 1; }},
       // Window look, recordings.
       {{"--fullscreen"}, [](Options& o) { o.window.fullscreen = true; }},
+      {{"--desktop"}, [](Options& o) { o.desktop = true; }},
       {{"--aspect", "4:3"}, [](Options& o) { o.window.aspect = PixelAspect::four_by_three; }},
       {{"--aspect", "4:3", "--aspect", "1:1"}, [](Options&) {}},
       {{"--record", "--round.txt"}, [](Options& o) { o.record = "--round.txt"; }},
@@ -460,6 +461,8 @@ TEST(RawArgumentChecks, PlayOnlyHeadlessAndVerbose) {
       {{"--State", "--VERBOSE", "-V"}, false, std::nullopt, false},
       // Fullscreen, the 4:3 look and recording are for play; replaying is headless.
       {{"--fullscreen", "--aspect", "4:3", "--record", "r.txt"}, true, std::nullopt, false},
+      // So is the desktop entry's mark.
+      {{"--desktop", "--scale", "2"}, true, std::nullopt, false},
       {{"--record"}, false, std::nullopt, false},
       {{"--replay", "r.txt"}, false, "--replay", false},
   };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/console.hpp"
 #include "app/startup.hpp"
 #include "frontend/fake_window.hpp"
 #include "render/palette.hpp"
@@ -154,6 +155,54 @@ TEST_F(InteractiveStart, SelectorPicturesThatCannotLoadEndWithStatus5AndTheBranc
     EXPECT_EQ(err, c.message);
     EXPECT_TRUE(fake.presented.empty());
   }
+}
+
+std::vector<std::string> boxes_shown;
+
+void record_box(std::string_view, std::string_view text) { boxes_shown.emplace_back(text); }
+
+// A start from the desktop entry shows its failures in a box (the recorder here), whether they
+// come before the window opens or from the window itself; any other start never does.
+TEST_F(InteractiveStart, ADesktopStartShowsItsFailuresInABoxAndNoOtherStartDoes) {
+  const MessageBoxShower previous = set_message_box_shower(&record_box);
+  const auto recording = game.path() / "missing" / "round.txt";
+  const std::string unwritable = recording.string() + ": No such file or directory";
+  const std::string no_window_box =
+      "nivolt could not open its window, so the game cannot start.\n\nSDL window: no room\n\nIf another full-screen "
+      "program is running, close it and try again. If this keeps happening, restart the computer and update your "
+      "graphics driver.";
+  struct Case {
+    std::vector<std::string> args;
+    bool window_fails;
+    int status;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      // An unwritable recording is found out before the window opens (and a console is released).
+      {{"--desktop", "--record", recording.string()}, false, 2, {unwritable}},
+      // The round scene names a scene, so it is not play-only and shows no box; it checks as early.
+      {{"--desktop", "--scene", "round", "--play", "--record", recording.string()}, false, 2, {}},
+      {{"--record", recording.string()}, false, 2, {}},
+      {{"--desktop", "-v", "--record", recording.string()}, false, 2, {}},
+      {{"--desktop"}, true, 7, {no_window_box}},
+      {{}, true, 7, {}},
+      // Not play-only: the box is not for a run asked for more than play.
+      {{"--desktop", "--play", "--seed", "3"}, true, 7, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    boxes_shown.clear();
+    opened_title.clear();
+    window_error = c.window_fails ? "SDL window: no room" : "";
+    EXPECT_EQ(start(c.args), c.status);
+    EXPECT_EQ(boxes_shown, c.boxes);
+    if (!c.window_fails) {
+      EXPECT_EQ(err, unwritable + "\n");
+      EXPECT_EQ(opened_title, "") << "the window never opened";
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(game.path() / "missing"));
+  set_message_box_shower(previous);
 }
 
 }  // namespace
