@@ -22,9 +22,6 @@ constexpr std::uint64_t ticks_between_waits = 8;
 constexpr double lead_to_wait = 1.5;
 
 NetRound::FrameSlot& slot_of(NetRound& round, std::uint32_t frame) { return round.frames[frame % round.frames.size()]; }
-const NetRound::FrameSlot& slot_of(const NetRound& round, std::uint32_t frame) {
-  return round.frames[frame % round.frames.size()];
-}
 
 std::uint32_t frame_of_tick(std::uint64_t tick, std::uint32_t ticks_per_frame) {
   return static_cast<std::uint32_t>((tick - 1) / ticks_per_frame + 1);
