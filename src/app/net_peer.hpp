@@ -1,0 +1,50 @@
+#pragma once
+// The headless round played against another machine: `--scene round --host PORT` or
+// `--scene round --join HOST:PORT`. Each side's own vantor takes its keys from its own
+// --script (player 1's keys); the host's options set the round up and its script's length
+// says how many ticks are played. At the end each side writes the outputs a headless round
+// writes (--state, --state-every, --trace, --shot, --sound-dump) from the round both sides
+// played, and prints the same lines.
+
+#include <filesystem>
+#include <string>
+
+#include "app/input_script.hpp"
+#include "app/options.hpp"
+#include "engine/round_setup.hpp"
+#include "net/messages.hpp"
+#include "originals/data_dir.hpp"
+#include "util/bytes.hpp"
+
+namespace nivolt {
+
+// Exit statuses of online play: the game could not be started or was cut short (unknown host,
+// no answer, port in use, another format, version or copy of the game, the other player left
+// or stayed silent for 30 s), and the two games disagreed.
+inline constexpr int status_online_failed = 9;
+inline constexpr int status_games_disagree = 10;
+
+// The program's version and the SHA-256 of the files a round reads (vantor.exe, TRAP.PIC).
+net::Identity game_identity(std::string version, ByteView executable, const std::filesystem::path& originals_folder);
+
+struct NetPeerRun {
+  const Options& options;
+  const Bytes& executable;
+  RoundSetup setup;  // the host's round
+  const InputRuns& inputs;
+  std::filesystem::path originals_folder;
+  UserEnvironment environment;
+  std::string version;
+  bool verbose = false;
+};
+
+int run_net_peer(const NetPeerRun& run);
+
+// The file written when the two games disagree: both sides' state texts at the last frame
+// they agreed on and the first they did not. Its name is chosen here, never by the peer.
+std::filesystem::path disagreement_file_name(const std::filesystem::path& folder, std::uint32_t frame);
+std::string disagreement_report(std::uint32_t agreed, std::uint32_t disagreed, const std::string& mine_agreed,
+                                const std::string& mine_disagreed, const std::string& theirs_agreed,
+                                const std::string& theirs_disagreed);
+
+}  // namespace nivolt
