@@ -13,12 +13,12 @@
 #include "frontend/make_round.hpp"
 #include "frontend/recording.hpp"
 #include "engine/state_line.hpp"
+#include "net/disagreement.hpp"
 #include "net/link.hpp"
 #include "net/net_round.hpp"
 #include "net/transport.hpp"
 #include "util/files.hpp"
 #include "util/random.hpp"
-#include "util/sha256.hpp"
 #include "util/utf8_path.hpp"
 
 namespace nivolt {
@@ -49,25 +49,8 @@ struct FrameLog {
   bool shown = false;
 };
 
-// The peer's state texts after the games disagreed, put together from their pieces.
-struct PeerTexts {
-  std::array<std::string, 2> text;
-  std::array<std::size_t, 2> received{};
-  std::array<std::size_t, 2> total{};
-  std::array<bool, 2> started{};
-  bool complete() const { return started[0] && started[1] && received[0] == total[0] && received[1] == total[1]; }
-};
-
 std::int64_t micros(NetTime time) {
   return std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
-}
-
-net::Sha256 sha256_bytes(ByteView bytes) {
-  const std::string hex = sha256_hex(bytes);
-  net::Sha256 digest{};
-  for (std::size_t i = 0; i < digest.size() && 2 * i + 1 < hex.size(); ++i)
-    digest[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-  return digest;
 }
 
 // --- the peer ----------------------------------------------------------------------
@@ -85,7 +68,7 @@ struct Peer {
   bool done_sent = false;
   std::optional<NetTime> both_done_at{};
   std::optional<NetTime> peer_done_at{};
-  PeerTexts texts{};
+  net::PeerStateTexts texts{};
   std::map<std::uint32_t, FrameLog> frame_logs{};
   std::string log_text{};
   std::int64_t last_correction_us = 0;
@@ -142,21 +125,9 @@ std::optional<Failure> take_events(Peer& peer) {
       case net::EventKind::restart:
         if (!peer.net) peer.start = std::get<net::RoundStart>(event->body);
         break;
-      case net::EventKind::state_text: {
-        const auto& piece = std::get<net::StateText>(event->body);
-        const std::size_t which = piece.which;
-        PeerTexts& texts = peer.texts;
-        if (!texts.started[which]) {
-          texts.started[which] = true;
-          texts.total[which] = piece.total;
-          texts.text[which].assign(piece.total, ' ');
-        }
-        if (piece.total == texts.total[which] && piece.offset + piece.piece.size() <= texts.total[which]) {
-          texts.text[which].replace(piece.offset, piece.piece.size(), piece.piece);
-          texts.received[which] = std::min(texts.total[which], texts.received[which] + piece.piece.size());
-        }
+      case net::EventKind::state_text:
+        net::take_state_text(peer.texts, std::get<net::StateText>(event->body));
         break;
-      }
       case net::EventKind::selector:
       case net::EventKind::pause:
         break;
@@ -182,9 +153,9 @@ std::optional<Failure> service(Peer& peer, NetTime until) {
     return Failure{status_online_failed,
                    fmt::format("the other player has been silent for {} s; the game ends", net::silence_limit.count())};
   }
-  if (silent >= net::silence_notice) {
+  if (const auto notice = net::waiting_notice(peer.link.session, now)) {
     const std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(silent).count();
-    if (seconds != peer.waiting_told) peer.say(fmt::format("waiting for the other player ({} s)", seconds));
+    if (seconds != peer.waiting_told) peer.say(*notice);
     peer.waiting_told = seconds;
   } else if (peer.waiting_told != 0) {
     peer.say("the other player is back; the game goes on");
@@ -196,31 +167,13 @@ std::optional<Failure> service(Peer& peer, NetTime until) {
 
 // --- the games disagree -------------------------------------------------------------
 
-std::string kept_text(const net::NetRound& round, std::uint32_t frame) {
-  for (const net::StateTextEntry& entry : round.state_texts) {
-    if (entry.frame == frame) return entry.text;
-  }
-  return fmt::format("(the state of frame {} was no longer kept)\n", frame);
-}
-
-void send_text(net::Session& session, std::uint32_t frame, std::uint8_t which, const std::string& text) {
-  const std::size_t total = std::min(text.size(), net::max_state_text_bytes);
-  for (std::size_t offset = 0; offset < total; offset += net::state_text_piece_bytes) {
-    const std::size_t length = std::min(net::state_text_piece_bytes, total - offset);
-    net::send_event(session, net::EventKind::state_text,
-                    net::StateText{frame, which, static_cast<std::uint16_t>(total), static_cast<std::uint16_t>(offset),
-                                   text.substr(offset, length)});
-  }
-}
-
 Failure disagree(Peer& peer) {
   net::Session& session = peer.link.session;
   const std::uint32_t bad = *session.disagreed_frame;
   const std::uint32_t good = session.agreed_frame;
-  const std::string mine_good = kept_text(*peer.net, good);
-  const std::string mine_bad = kept_text(*peer.net, bad);
-  send_text(session, good, 0, mine_good);
-  send_text(session, bad, 1, mine_bad);
+  const std::string mine_good = net::kept_state_text(*peer.net, good);
+  const std::string mine_bad = net::kept_state_text(*peer.net, bad);
+  net::send_state_texts(session, *peer.net, good, bad);
   const NetTime until = peer.transport.now() + texts_wait;
   while (peer.transport.now() < until && !(peer.texts.complete() && net::all_events_acknowledged(session))) {
     net::pump(peer.link, peer.transport.now() + 10ms);
@@ -230,8 +183,8 @@ Failure disagree(Peer& peer) {
   const auto folder = per_user_data_dir(as_path(peer.run.options.data_dir), peer.run.environment);
   std::string where = "no data folder to write the states into ($HOME is not set)";
   if (folder) {
-    const std::filesystem::path path = disagreement_file_name(*folder, bad);
-    const std::string report = disagreement_report(
+    const std::filesystem::path path = net::disagreement_file_name(*folder, bad);
+    const std::string report = net::disagreement_report(
         good, bad, mine_good, mine_bad, peer.texts.complete() ? peer.texts.text[0] : "(not received)\n",
         peer.texts.complete() ? peer.texts.text[1] : "(not received)\n");
     auto made = create_folders(*folder);
@@ -270,7 +223,7 @@ RoundSetup online_setup(RoundSetup setup) {
 
 std::optional<Failure> connect(Peer& peer, const std::optional<net::PeerAddress>& host) {
   const NetPeerRun& run = peer.run;
-  const net::Identity identity = game_identity(run.version, run.executable, run.originals_folder);
+  const net::Identity identity = net::game_identity(run.version, run.executable, run.originals_folder);
   const auto secret = system_random_u64();
   if (!secret) return Failure{status_online_failed, "the system's random source failed; no session token"};
   const NetTime now = peer.transport.now();
@@ -458,39 +411,6 @@ int finish(Peer& peer) {
 }
 
 }  // namespace
-
-net::Identity game_identity(std::string version, ByteView executable, const std::filesystem::path& originals_folder) {
-  net::Identity identity;
-  identity.version = std::move(version);
-  identity.files.push_back({"vantor.exe", sha256_bytes(executable)});
-  const auto screen = read_file(originals_folder / play_screen_file_name);
-  identity.files.push_back({play_screen_file_name, screen ? sha256_bytes(*screen) : net::Sha256{}});
-  return identity;
-}
-
-std::filesystem::path disagreement_file_name(const std::filesystem::path& folder, std::uint32_t frame) {
-  return folder / fmt::format("nivolt-disagreement-frame-{}.txt", frame);
-}
-
-std::string disagreement_report(std::uint32_t agreed, std::uint32_t disagreed, const std::string& mine_agreed,
-                                const std::string& mine_disagreed, const std::string& theirs_agreed,
-                                const std::string& theirs_disagreed) {
-  auto section = [](std::string_view title, const std::string& text) {
-    std::string out = fmt::format("== {}\n{}", title, text);
-    if (!out.ends_with('\n')) out += '\n';
-    return out;
-  };
-  return fmt::format("nivolt: the two games disagree from frame {}; the last frame both agreed on is {}\n\n", disagreed,
-                     agreed) +
-         section(fmt::format("this machine, frame {}", agreed), mine_agreed) +
-         section(fmt::format("the other machine, frame {}", agreed), theirs_agreed) +
-         section(fmt::format("this machine, frame {}", disagreed), mine_disagreed) +
-         section(fmt::format("the other machine, frame {}", disagreed), theirs_disagreed);
-}
-
-}  // namespace nivolt
-
-namespace nivolt {
 
 int run_net_peer(const NetPeerRun& run) {
   std::optional<net::PeerAddress> host;

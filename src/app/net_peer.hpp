@@ -24,9 +24,6 @@ namespace nivolt {
 inline constexpr int status_online_failed = 9;
 inline constexpr int status_games_disagree = 10;
 
-// The program's version and the SHA-256 of the files a round reads (vantor.exe, TRAP.PIC).
-net::Identity game_identity(std::string version, ByteView executable, const std::filesystem::path& originals_folder);
-
 struct NetPeerRun {
   const Options& options;
   const Bytes& executable;
@@ -39,12 +36,5 @@ struct NetPeerRun {
 };
 
 int run_net_peer(const NetPeerRun& run);
-
-// The file written when the two games disagree: both sides' state texts at the last frame
-// they agreed on and the first they did not. Its name is chosen here, never by the peer.
-std::filesystem::path disagreement_file_name(const std::filesystem::path& folder, std::uint32_t frame);
-std::string disagreement_report(std::uint32_t agreed, std::uint32_t disagreed, const std::string& mine_agreed,
-                                const std::string& mine_disagreed, const std::string& theirs_agreed,
-                                const std::string& theirs_disagreed);
 
 }  // namespace nivolt

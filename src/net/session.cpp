@@ -233,6 +233,13 @@ std::chrono::milliseconds silent_for(const Session& session, NetTime now) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(now - session.last_heard);
 }
 
+std::optional<std::string> waiting_notice(const Session& session, NetTime now) {
+  const auto silent = silent_for(session, now);
+  if (silent < silence_notice) return std::nullopt;
+  return "waiting for the other player (" +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(silent).count()) + " s)";
+}
+
 double lead_over_peer(const Session& session) { return (session.lead_ticks - session.peer_lead) / 2.0; }
 
 void note_local_tick(Session& session, std::uint32_t tick, NetTime now) {

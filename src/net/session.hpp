@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "net/messages.hpp"
@@ -145,6 +146,8 @@ void add_local_digest(Session& session, std::uint32_t frame, std::uint64_t diges
 // --- time ----------------------------------------------------------------------------
 
 std::chrono::milliseconds silent_for(const Session& session, NetTime now);
+// "waiting for the other player (N s)" once the peer has been silent for more than 2 s.
+std::optional<std::string> waiting_notice(const Session& session, NetTime now);
 // Half the difference of both sides' lead estimates, in ticks: above 0 this side runs ahead.
 double lead_over_peer(const Session& session);
 // This side's tick count, and its lead estimate brought up to date.

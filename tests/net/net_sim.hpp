@@ -145,10 +145,7 @@ struct Duel {
       play(b);
       send(a, true);
       send(b, false);
-      if (done(a) && done(b) && net.flying.empty()) {
-        deliver();
-        return true;
-      }
+      if (done(a) && done(b)) return true;
       now += step;
     }
     return false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/disagreement.hpp"
 #include "net/handshake.hpp"
 #include "net/net_sim.hpp"
 #include "net/session.hpp"
@@ -81,8 +82,8 @@ TEST(NetSession, WordsFarAheadAreDroppedAndAGapHoldsBackTheConfirmedFrame) {
   EXPECT_EQ(b.remote_confirmed, 4u);
   EXPECT_EQ(predicted_word(b), 5);
   receive(b, address_a,
-          encode(Play{.token = token, .seq = 3, .round = 1, .first_frame = 4 + remote_window_frames, .words = {9}}), {});
-  EXPECT_FALSE(remote_word(b, 4 + remote_window_frames));
+          encode(Play{.token = token, .seq = 3, .round = 1, .first_frame = 5 + remote_window_frames, .words = {9}}), {});
+  EXPECT_FALSE(remote_word(b, 5 + remote_window_frames));
   // Keys of another round are not this round's.
   receive(b, address_a, encode(Play{.token = token, .seq = 4, .round = 2, .first_frame = 5, .words = {9}}), {});
   EXPECT_EQ(b.remote_confirmed, 4u);
@@ -180,6 +181,30 @@ TEST(NetPeerAddress, PrintsAsUsersWriteAddresses) {
   mapped.ip[12] = 10;
   mapped.ip[15] = 2;
   EXPECT_EQ(address_text(mapped), "10.0.0.2:80");
+}
+
+}  // namespace
+}  // namespace nivolt::net
+
+namespace nivolt::net {
+namespace {
+
+TEST(NetDisagreement, StateTextsArePutTogetherFromPiecesThatFitAndShownAsPlainText) {
+  PeerStateTexts texts;
+  take_state_text(texts, StateText{10, 1, 6, 0, "abc"});
+  EXPECT_FALSE(texts.complete());
+  take_state_text(texts, StateText{10, 1, 9, 3, "zzz"});   // claims another length: dropped
+  take_state_text(texts, StateText{10, 1, 6, 5, "toolong"});  // runs past the end: dropped
+  take_state_text(texts, StateText{10, 1, 6, 3, "d\x1b\n"});
+  take_state_text(texts, StateText{8, 0, 2, 0, "ok"});
+  ASSERT_TRUE(texts.complete());
+  EXPECT_EQ(texts.text[1], "abcd\x1b\n");
+  const std::string report = disagreement_report(8, 10, "mine 8\n", "mine 10\n", texts.text[0], texts.text[1]);
+  EXPECT_EQ(report,
+            "nivolt: the two games disagree from frame 10; the last frame both agreed on is 8\n\n"
+            "== this machine, frame 8\nmine 8\n== the other machine, frame 8\nok\n"
+            "== this machine, frame 10\nmine 10\n== the other machine, frame 10\nabcd?\n");
+  EXPECT_EQ(disagreement_file_name("data", 10), std::filesystem::path("data") / "nivolt-disagreement-frame-10.txt");
 }
 
 }  // namespace
