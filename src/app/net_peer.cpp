@@ -8,6 +8,7 @@
 
 #include "app/headless_round.hpp"
 #include "app/round_runner.hpp"
+#include "engine/prng.hpp"
 #include "engine/speaker_trace.hpp"
 #include "frontend/game_files.hpp"
 #include "frontend/make_round.hpp"
@@ -210,17 +211,6 @@ std::expected<net::Transport, Failure> open_socket(const NetPeerRun& run, std::o
   return std::move(opened->transport);
 }
 
-// The host's round as both sides make it: two players, nobody played by the computer, and the
-// clock reading that seeds the layout taken here, once.
-RoundSetup online_setup(RoundSetup setup) {
-  setup.players = 2;
-  setup.cpu1 = false;
-  setup.cpu2 = false;
-  setup.demo.reset();
-  if (!setup.obj_state && setup.clock_seeding && !setup.pinned_dos_time) setup.pinned_dos_time = dos_time_now();
-  return setup;
-}
-
 std::optional<Failure> connect(Peer& peer, const std::optional<net::PeerAddress>& host) {
   const NetPeerRun& run = peer.run;
   const net::Identity identity = net::game_identity(run.version, run.executable, run.originals_folder);
@@ -255,7 +245,7 @@ std::optional<Failure> agree_on_round(Peer& peer, RoundSetup setup, std::uint64_
       return Failure{2, fmt::format("online play hands out at most {} scheduled items (--carry-at, --carry2-at)",
                                     net::max_gifts)};
     }
-    peer.start = net::RoundStart{1, online_setup(std::move(setup)), ticks};
+    peer.start = net::RoundStart{1, net::online_setup(std::move(setup), dos_time_now()), ticks};
     net::send_event(session, net::EventKind::go, peer.start);
   } else {
     const NetTime until = peer.transport.now() + go_waits;
@@ -397,8 +387,9 @@ int finish(Peer& peer) {
     const std::string text =
         "frame,local_word,remote_word,edge_us,shown_us,right_us\n" + peer.log_text +
         fmt::format("# seconds {:.3f} bytes_sent {} bytes_received {} datagrams_sent {} datagrams_received {} "
-                    "stalled_frames {} waited_ticks {} rollbacks {} rerun_ticks {} frames {} rtt_ms {:.1f}\n",
+                    "stalled_frames {} stalled_ticks {} waited_ticks {} rollbacks {} rerun_ticks {} frames {} rtt_ms {:.1f}\n",
                     seconds, c.bytes_sent, c.bytes_received, c.datagrams_sent, c.datagrams_received, net.stalled_frames,
+                    net.stalled_ticks,
                     net.waited_ticks, net.rollbacks, net.rerun_ticks, net.confirmed,
                     peer.link.session.rtt_ms.value_or(-1));
     if (auto written = write_file(utf8_path(*run.options.net_log), text); !written) {

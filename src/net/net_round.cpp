@@ -111,6 +111,15 @@ void run_again_from(NetRound& round, const Session& session, std::uint32_t frame
 
 }  // namespace
 
+RoundSetup online_setup(RoundSetup setup, DosTime now) {
+  setup.players = 2;
+  setup.cpu1 = false;
+  setup.cpu2 = false;
+  setup.demo.reset();
+  if (!setup.obj_state && setup.clock_seeding && !setup.pinned_dos_time) setup.pinned_dos_time = now;
+  return setup;
+}
+
 NetRound start_net_round(RoundState state, std::size_t local_vantor) {
   NetRound round;
   round.ticks_per_frame = std::max<std::uint32_t>(state.ticks_per_frame, 1);
@@ -126,6 +135,7 @@ TickOutcome tick(NetRound& round, Session& session, const VantorKeys& keys, NetT
   const std::uint32_t frame = frame_of_tick(n, t);
   const bool first = (n - 1) % t == 0;
   if (first && !may_run_frame(session, frame)) {
+    ++round.stalled_ticks;
     if (round.last_stalled_frame != frame) {
       round.last_stalled_frame = frame;
       ++round.stalled_frames;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/keys.hpp"
+#include "engine/round_setup.hpp"
 #include "engine/round_state.hpp"
 #include "engine/sound.hpp"
 #include "net/session.hpp"
@@ -60,11 +61,16 @@ struct NetRound {
 
   // Counters for the measurements.
   std::uint64_t stalled_frames = 0;  // frames that had to wait for the peer's keys
+  std::uint64_t stalled_ticks = 0;   // ticks spent waiting for them
   std::uint32_t last_stalled_frame = 0;
   std::uint64_t waited_ticks = 0;  // ticks held back to let the slower machine catch up
   std::uint64_t rollbacks = 0;
   std::uint64_t rerun_ticks = 0;
 };
+
+// The set-up both machines make a round from: two players, nobody played by the computer, no
+// demo, and the clock reading that seeds the item layout taken once, by the host (`now`).
+RoundSetup online_setup(RoundSetup setup, DosTime now);
 
 // `state` is the round as set up; it must not have ticked yet.
 NetRound start_net_round(RoundState state, std::size_t local_vantor);
