@@ -124,7 +124,9 @@ std::optional<Failure> take_events(Peer& peer) {
         break;
       case net::EventKind::go:
       case net::EventKind::restart:
-        if (!peer.net) peer.start = std::get<net::RoundStart>(event->body);
+        // Only the host starts a round, and only once here.
+        if (!peer.link.session.host && !peer.net && peer.start.round == 0)
+          peer.start = std::get<net::RoundStart>(event->body);
         break;
       case net::EventKind::state_text:
         net::take_state_text(peer.texts, std::get<net::StateText>(event->body));
