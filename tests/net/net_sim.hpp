@@ -59,10 +59,9 @@ struct FakeNet {
   // The datagrams due by `now`, in the order they arrive.
   std::vector<InFlight> due(NetTime now) {
     std::vector<InFlight> arrived;
-    std::stable_partition(flying.begin(), flying.end(), [&](const InFlight& f) { return f.at > now; });
-    auto first_due = std::find_if(flying.begin(), flying.end(), [&](const InFlight& f) { return f.at <= now; });
-    arrived.assign(first_due, flying.end());
-    flying.erase(first_due, flying.end());
+    std::vector<InFlight> still;
+    for (InFlight& f : flying) (f.at <= now ? arrived : still).push_back(std::move(f));
+    flying = std::move(still);
     std::stable_sort(arrived.begin(), arrived.end(), [](const InFlight& a, const InFlight& b) { return a.at < b.at; });
     return arrived;
   }
