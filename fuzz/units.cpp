@@ -18,6 +18,8 @@ const std::array units = {
     FuzzUnit{"command_line", run_command_line, command_line_seeds, command_line_dictionary},
     FuzzUnit{"play_screen", run_play_screen, play_screen_seeds, no_dictionary},
     FuzzUnit{"install", run_install, install_seeds, no_dictionary},
+    FuzzUnit{"net_messages", run_net_messages, net_messages_seeds, no_dictionary},
+    FuzzUnit{"handshake", run_handshake, handshake_seeds, no_dictionary},
 };
 
 }  // namespace

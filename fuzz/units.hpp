@@ -32,6 +32,8 @@ void run_demo(ByteView input);
 void run_command_line(ByteView input);
 void run_play_screen(ByteView input);
 void run_install(ByteView input);
+void run_net_messages(ByteView input);
+void run_handshake(ByteView input);
 
 std::vector<Bytes> image_seeds();
 std::vector<Bytes> image_cpu_seeds();
@@ -42,6 +44,8 @@ std::vector<Bytes> demo_seeds();
 std::vector<Bytes> command_line_seeds();
 std::vector<Bytes> play_screen_seeds();
 std::vector<Bytes> install_seeds();
+std::vector<Bytes> net_messages_seeds();
+std::vector<Bytes> handshake_seeds();
 
 std::vector<std::string> no_dictionary();
 std::vector<std::string> script_dictionary();

@@ -26,6 +26,8 @@ constexpr std::array lines = {
     HelpLine{playing, "--record", "FILE", "keep the last round played as an input script that --replay plays"},
     HelpLine{playing, "--screenshot-format", "bmp|png", "format of the F2 screenshots (bmp)"},
     HelpLine{playing, "--desktop", "", "a start from the desktop entry: start-up failures also show in a box"},
+    HelpLine{playing, "--host", "[PORT]", "play online: wait for another player on UDP PORT (7620), as vantor 1"},
+    HelpLine{playing, "--join", "HOST[:PORT]", "play online: join the game hosted at HOST, as vantor 2"},
     HelpLine{playing, "-v, --verbose", "", "tell what happens as it happens"},
     HelpLine{playing, "-h, --help", "", "show this help and exit"},
     HelpLine{playing, "--version", "", "show the version and exit"},
@@ -53,6 +55,8 @@ constexpr std::array lines = {
     HelpLine{headless, "--sound-dump", "FILE", "write the speaker trace as CSV"},
     HelpLine{headless, "--demo", "", "run the recorded demo round"},
     HelpLine{headless, "--demo-frames", "N", "game frames of the demo to run"},
+    HelpLine{headless, "--pace", "[RATE]", "online: play the ticks in real time (times RATE, 0.5..2)"},
+    HelpLine{headless, "--net-log", "FILE", "online: each frame's keys and times, and the traffic"},
     HelpLine{headless, "--replay", "FILE", "play a recorded round headless, print its last state line, check it"},
     HelpLine{fidelity, "--ds", "FILE", "a 64 KB data-segment dump to draw, check or load"},
     HelpLine{fidelity, "--from-ds", "FILE", "with --ds: load the dump into a played round instead of drawing it"},
@@ -131,5 +135,7 @@ std::string help_text() {
 }
 
 std::string version_text() { return fmt::format("nivolt {}\n", NIVOLT_VERSION); }
+
+std::string program_version() { return NIVOLT_VERSION; }
 
 }  // namespace nivolt

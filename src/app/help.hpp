@@ -25,4 +25,7 @@ std::string help_text();
 // "nivolt {version}\n".
 std::string version_text();
 
+// The version alone, e.g. "0.3.0".
+std::string program_version();
+
 }  // namespace nivolt

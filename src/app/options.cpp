@@ -10,6 +10,7 @@
 #include <limits>
 #include <string_view>
 
+#include "net/transport.hpp"
 #include "util/utf8_path.hpp"
 
 namespace nivolt {
@@ -17,6 +18,8 @@ namespace nivolt {
 namespace {
 
 using Status = std::expected<void, std::string>;
+
+constexpr std::uint16_t net_default_port = net::default_port;
 
 // Walks the argument list. An argument that is not valid UTF-8 is refused as soon as
 // it is reached, whether as an option name or as a value.
@@ -326,6 +329,36 @@ Status set_aspect(Cursor& cursor, Options& options, std::string_view name) {
   return {};
 }
 
+// The next argument when it is all digits (the option's optional number), else nothing.
+std::optional<std::string_view> take_number_if_any(Cursor& cursor) {
+  if (!has_next(cursor)) return std::nullopt;
+  const std::string& next = cursor.args[cursor.next];
+  const bool number = !next.empty() && std::ranges::all_of(next, [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+  if (!number) return std::nullopt;
+  return take(cursor);
+}
+
+Status set_host(Cursor& cursor, Options& options, std::string_view name) {
+  options.host_port = net_default_port;
+  const auto value = take_number_if_any(cursor);
+  if (!value) return {};
+  const auto port = parse_unsigned<std::uint16_t>(*value);
+  if (!port || *port == 0) return std::unexpected(fmt::format("{} expects a UDP port from 1 to 65535, got {}\n", name, *value));
+  options.host_port = *port;
+  return {};
+}
+
+Status set_pace(Cursor& cursor, Options& options, std::string_view name) {
+  options.pace = 1.0;
+  const auto value = take_number_if_any(cursor);
+  if (!value) return {};
+  const auto rate = parse_decimal(*value);
+  if (!rate || !(*rate >= 0.5 && *rate <= 2.0))
+    return std::unexpected(fmt::format("{} expects a rate from 0.5 to 2 (1 = real time), got {}\n", name, *value));
+  options.pace = *rate;
+  return {};
+}
+
 Status set_install(Cursor& cursor, Options& options, std::string_view) {
   const auto value = take(cursor);
   if (!value) {
@@ -516,6 +549,10 @@ constexpr std::array rules = {
     Rule{"--record", set_required_text<&O::record>},
     Rule{"--replay", set_required_text<&O::replay>},
     Rule{"--screenshot-format", set_picture_format<&PlayPreferences::screenshot_format>},
+    Rule{"--host", set_host},
+    Rule{"--join", set_required_text<&O::join>},
+    Rule{"--pace", set_pace},
+    Rule{"--net-log", set_required_text<&O::net_log>},
     Rule{"-h", set_flag<&O::help, true>},
     Rule{"--help", set_flag<&O::help, true>},
     Rule{"--version", set_flag<&O::version, true>},
@@ -616,11 +653,16 @@ constexpr std::array<std::string_view, 28> headless_options = {
     "--cpu-frames",   "--layout",       "--script",      "--demo-ds",    "--from-ds",    "--install",
     "--dump-objects", "--check-engine", "--demo-frames", "--state-every"};
 
-// This program's own additions to the three lists above: the window's look, recording and the
-// desktop entry's mark are for play, replaying a recording is headless.
+// This program's own additions to the three lists above: the window's look, recording, the
+// desktop entry's mark and joining a game are for play; replaying a recording and the online
+// round's measuring aids are headless.
 constexpr std::array<std::string_view, 2> own_play_flags = {"--fullscreen", "--desktop"};
-constexpr std::array<std::string_view, 2> own_play_options_with_value = {"--aspect", "--record"};
-constexpr std::array<std::string_view, 1> own_headless_options = {"--replay"};
+constexpr std::array<std::string_view, 3> own_play_options_with_value = {"--aspect", "--record", "--join"};
+constexpr std::array<std::string_view, 3> own_headless_options = {"--replay", "--pace", "--net-log"};
+
+bool all_digits_text(const std::string& text) {
+  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
 
 }  // namespace
 
@@ -651,6 +693,11 @@ std::vector<std::string_view> option_names() {
 bool is_play_only(std::span<const std::string> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (is_one_of(args[i], play_flags) || is_one_of(args[i], own_play_flags)) continue;
+    // --host takes a port only when a number follows.
+    if (args[i] == "--host") {
+      if (i + 1 < args.size() && all_digits_text(args[i + 1])) ++i;
+      continue;
+    }
     const bool takes_value =
         is_one_of(args[i], play_options_with_value) || is_one_of(args[i], own_play_options_with_value);
     if (!takes_value || i + 1 == args.size()) return false;

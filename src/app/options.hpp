@@ -33,6 +33,13 @@ struct Options {
   std::optional<std::string> replay;  // replay a kept round headless
   bool desktop = false;               // started from the desktop entry: failures also in a box
 
+  // Online play: host on a UDP port, or join HOST[:PORT]. A headless peer paces its ticks
+  // in real time at `pace` times their rate when given, and logs its frames to `net_log`.
+  std::optional<std::uint16_t> host_port;
+  std::optional<std::string> join;
+  std::optional<double> pace;
+  std::optional<std::string> net_log;
+
   // Asked for help or the version: nothing after the option was read.
   bool help = false;
   bool version = false;

@@ -14,6 +14,7 @@
 #include "app/input_script.hpp"
 #include "app/install_mode.hpp"
 #include "app/interactive_play.hpp"
+#include "app/net_peer.hpp"
 #include "app/notices.hpp"
 #include "app/options.hpp"
 #include "app/replay.hpp"
@@ -81,6 +82,16 @@ int run_round_scene(const Run& run) {
     print_text(stderr, "{}\n", inputs.error());
     return 2;
   }
+  if (options.host_port || options.join) {
+    return run_net_peer(NetPeerRun{.options = options,
+                                   .executable = *image,
+                                   .setup = setup,
+                                   .inputs = *inputs,
+                                   .originals_folder = run.originals.folder,
+                                   .environment = run.environment,
+                                   .version = program_version(),
+                                   .verbose = run.console.verbose});
+  }
   if (run.play_capable) {
     if (const auto probed = run_cpu_probes(options, *image, setup)) return *probed;
     return run_interactive_round(run, std::move(*image), setup);
@@ -114,6 +125,11 @@ int run_replay_mode(const Run& run) {
 
 int dispatch(const Run& run) {
   if (run.options.replay) return run_replay_mode(run);
+  if ((run.options.host_port || run.options.join) && run.options.scene != "round") {
+    fmt::print(stderr, "nivolt: --host and --join play a headless round with --scene round; online play in the "
+                       "window is not built yet\n");
+    return 2;
+  }
   if (run.options.scene == "round") return run_round_scene(run);
   if (run.options.scene == "setup" || run.interactive) return run_selector_path(run);
   return run_headless_intro(run.options, run.originals.folder, run.console);

@@ -1,6 +1,7 @@
 #pragma once
 // What starting a child process needs from the system (see run_program.hpp).
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -59,5 +60,23 @@ void kill_program(const BackgroundProgram& program);
 
 // Waits for the program's end and notes its status.
 void wait_for_end(BackgroundProgram& program);
+
+// A program started in the background with its output going to files of its own.
+struct BackgroundRun {
+  BackgroundProgram program;
+  std::filesystem::path out;
+  std::filesystem::path err;
+};
+
+// Starts the program as run_program would (nivolt with the environment run_nivolt gives it),
+// its output going to files in `folder`, named after `name`.
+BackgroundRun start_program_in_background(const std::string& program, const std::vector<std::string>& args,
+                                          const ProgramEnvironment& environment, const std::filesystem::path& folder,
+                                          const std::string& name);
+BackgroundRun start_nivolt_in_background(const std::vector<std::string>& args, ProgramEnvironment environment,
+                                         const std::filesystem::path& folder, const std::string& name);
+
+// Waits at most `limit` for the program's end, then kills it; what it printed and its status.
+ProgramRun wait_for_run(BackgroundRun& run, std::chrono::milliseconds limit);
 
 }  // namespace nivolt

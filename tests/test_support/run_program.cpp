@@ -89,4 +89,27 @@ ProgramRun run_nivolt_on_console(const std::vector<std::wstring>& args) {
 }
 #endif
 
+BackgroundRun start_program_in_background(const std::string& program, const std::vector<std::string>& args,
+                                          const ProgramEnvironment& environment, const std::filesystem::path& folder,
+                                          const std::string& name) {
+  BackgroundRun run;
+  run.out = folder / (name + ".out");
+  run.err = folder / (name + ".err");
+  run.program =
+      start_in_background(program, args, child_environment(environment), environment.working_folder, run.out, run.err);
+  return run;
+}
+
+BackgroundRun start_nivolt_in_background(const std::vector<std::string>& args, ProgramEnvironment environment,
+                                         const std::filesystem::path& folder, const std::string& name) {
+  return start_program_in_background(NIVOLT_BINARY, args, nivolt_environment(std::move(environment)), folder, name);
+}
+
+ProgramRun wait_for_run(BackgroundRun& run, std::chrono::milliseconds limit) {
+  wait_while(run.program, limit, [] { return true; });
+  if (still_running(run.program)) kill_program(run.program);
+  wait_for_end(run.program);
+  return ProgramRun{.out = file_text(run.out), .err = file_text(run.err), .status = run.program.status};
+}
+
 }  // namespace nivolt
