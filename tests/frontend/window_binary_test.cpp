@@ -23,8 +23,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-constexpr char not_built[] = "interactive play is not part of this build yet";
-
 struct WindowBinary : ::testing::Test {
   TempDir home;
   TempDir game;
@@ -52,7 +50,6 @@ TEST_F(WindowBinary, OpensUnderTheDummyDriverWhenAskedFor) {
   std::vector<std::string> args = game_args();
   args.push_back("-v");
   const ProgramRun run = run_until("intro — the QUOR card", 0.2, args);
-  if (run.err.find(not_built) != std::string::npos) GTEST_SKIP() << "interactive play is not wired into start-up yet";
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("nivolt: intro — the QUOR card holds 15 s"));
 }
@@ -62,7 +59,6 @@ TEST_F(WindowBinary, RefusesAnInvisibleFallbackWithoutADisplay) {
   GTEST_SKIP() << "Windows always has its own display driver, so SDL never falls back to an invisible one";
 #endif
   const ProgramRun run = run_until("never printed", 0, game_args());
-  if (run.err.find(not_built) != std::string::npos) GTEST_SKIP() << "interactive play is not wired into start-up yet";
   EXPECT_EQ(run.status, 7);
   EXPECT_THAT(run.err, HasSubstr("nivolt: SDL could not open a window: no display driver available: SDL fell back to "
                                  "its `"));
@@ -112,7 +108,6 @@ TEST_F(WindowBinary, TheSpeakerPlaysTheTracedPitchesAsSquareWaves) {
   for (const char* arg : {"-v", "--scene", "round", "--play", "--sound-dump"}) args.emplace_back(arg);
   args.push_back(trace.string());
   const ProgramRun run = run_until("starting the round directly", 1.5, args);
-  if (run.err.find(not_built) != std::string::npos) GTEST_SKIP() << "interactive play is not wired into start-up yet";
   ASSERT_EQ(run.status, 0) << run.err;
 
   const auto csv = read_file(trace);

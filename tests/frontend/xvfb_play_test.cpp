@@ -19,10 +19,10 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// $1 the program, $2 the game folder, then more arguments for the program. Each key is
-// typed once the line it waits for has been printed, so a slow machine only makes the run
-// slower. Ends in the round, just started.
-constexpr char session_start[] = R"(
+// Starts a virtual X display and the program on it. $1 the program, $2 the game folder,
+// then more arguments for the program. Each key is typed once the line it waits for has been
+// printed, so a slow machine only makes the run slower.
+constexpr char session_launch[] = R"sh(
 program=$1; game=$2; shift 2
 Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp > display.txt 2>/dev/null &
 xserver=$!
@@ -33,30 +33,40 @@ export DISPLAY=:$(cat display.txt)
 unset SDL_VIDEODRIVER
 SDL_AUDIODRIVER=dummy "$program" --assets "$game" --no-verify -v --scale 1 "$@" > out.txt 2> err.txt &
 game_pid=$!
+# Waits until the line has been printed $2 times (once when not given).
 wait_for() {
-  for i in $(seq 400); do grep -q "$1" out.txt && return 0; sleep 0.05; done
+  for i in $(seq 400); do [ "$(grep -c "$1" out.txt)" -ge "${2:-1}" ] && return 0; sleep 0.05; done
   echo "never printed: $1"; kill -KILL $game_pid; exit 91
 }
+# The window, with the pointer in it, so that typed keys go to it.
+find_window() {
+  window=
+  for i in $(seq 200); do window=$(xdotool search --name nivolt 2>/dev/null | head -1); [ -n "$window" ] && break; sleep 0.05; done
+  xdotool mousemove --window "$window" 5 5
+}
+)sh";
+
+// Skips the intro, then GO!; ends in the round, just started. The intro is skipped with a
+// click, repeated until the program says it was skipped: a click made before the window can
+// take it is lost, and one that comes after does nothing on the setup screen.
+constexpr char session_start[] = R"sh(
 wait_for "intro — the QUOR card"
-window=
-for i in $(seq 200); do window=$(xdotool search --name nivolt 2>/dev/null | head -1); [ -n "$window" ] && break; sleep 0.05; done
-xdotool mousemove --window "$window" 5 5
-sleep 0.3
-xdotool key Return
+find_window
+for i in $(seq 100); do grep -q "intro skipped" out.txt && break; xdotool click 1; sleep 0.1; done
 wait_for "setup selector"
 xdotool key Down Down Return
 wait_for "GO! island"
-)";
+)sh";
 
 // From the selector: Escape quits.
-constexpr char session_end[] = R"(
+constexpr char session_end[] = R"sh(
 xdotool key Escape
 for i in $(seq 200); do kill -0 $game_pid 2>/dev/null || break; sleep 0.05; done
 kill -KILL $game_pid 2>/dev/null
 wait $game_pid
 echo "status=$?"
 unset DISPLAY
-)";
+)sh";
 
 bool on_path(const char* tool) { return run_program("/bin/sh", {"-c", std::string("command -v ") + tool}).status == 0; }
 
@@ -75,6 +85,10 @@ struct XvfbPlay : ::testing::Test {
 
   // Plays the session with `in_round` typed in the round; `afterwards` runs once the game has ended.
   void play(const std::string& in_round, const std::string& afterwards, std::vector<std::string> arguments = {}) {
+    run_script(std::string(session_launch) + session_start + in_round + session_end + afterwards, std::move(arguments));
+  }
+
+  void run_script(const std::string& script, std::vector<std::string> arguments) {
     // The X and D-Bus client libraries keep a few allocations until the process ends; with
     // the sanitizers on, the leak check would count them against the game.
     const auto suppressions = home.path() / "lsan.supp";
@@ -84,7 +98,6 @@ struct XvfbPlay : ::testing::Test {
                            {"APPDATA", std::nullopt},
                            {"LSAN_OPTIONS", "suppressions=" + suppressions.string()}};
     environment.working_folder = home.path();
-    const std::string script = session_start + in_round + session_end + afterwards;
     std::vector<std::string> args = {"-c", script, "session", NIVOLT_BINARY, game.path().string()};
     args.insert(args.end(), arguments.begin(), arguments.end());
     run = run_program("/bin/sh", args, environment);
@@ -97,18 +110,15 @@ struct XvfbPlay : ::testing::Test {
 };
 
 TEST_F(XvfbPlay, AShortGameTypedThroughARealWindow) {
-  play(R"(
+  play(R"sh(
 xdotool key F2
 wait_for "saved nivolt-shot-000.bmp"
 xdotool key Escape
 wait_for "round abandoned"
-)",
+)sh",
        "");
   const std::string printed = text("out.txt");
   const std::string errors = text("err.txt");
-  if (errors.find("interactive play is not part of this build yet") != std::string::npos) {
-    GTEST_SKIP() << "interactive play is not wired into start-up yet";
-  }
   EXPECT_THAT(run.out, HasSubstr("status=0")) << run.out << printed << errors;
   EXPECT_THAT(printed, HasSubstr("nivolt: intro skipped\n"));
   EXPECT_THAT(printed, HasSubstr("nivolt: GO! island 1 2 player(s), launch site HIDE, "));
@@ -119,16 +129,16 @@ wait_for "round abandoned"
 // Right held, fire tapped, up held: a round that moves; Escape keeps it, then the replay
 // runs without a display.
 TEST_F(XvfbPlay, ARoundRecordedInARealWindowReplaysHeadlessToItsStateLine) {
-  play(R"(
+  play(R"sh(
 xdotool keydown Right; sleep 0.6; xdotool key Return; sleep 0.3; xdotool keyup Right
 xdotool keydown Up; sleep 0.5; xdotool keyup Up
 xdotool key Escape
 wait_for "recorded .* ticks of the round"
-)",
-       R"(
+)sh",
+       R"sh(
 "$program" --assets "$game" --no-verify --replay round.txt > replay.txt 2> replay-err.txt
 echo "replay=$?"
-)",
+)sh",
        {"--record", "round.txt"});
   EXPECT_THAT(run.out, HasSubstr("status=0")) << run.out << text("out.txt") << text("err.txt");
   EXPECT_THAT(run.out, HasSubstr("replay=0")) << text("replay-err.txt");
