@@ -82,7 +82,7 @@ Step<Window> open_window(const Run& run) {
   if (run.console.detached && !run.console.verbose) release_console();
   const Platform& platform = run.platform;
   auto window = platform.open_window
-                    ? platform.open_window(window_title, options.window)
+                    ? platform.open_window(window_title, options.window, options.controls)
                     : std::expected<Window, std::string>(std::unexpected("no window on this platform"));
   if (window) return std::move(*window);
   report2(run.console,

@@ -12,6 +12,7 @@
 
 #include "app/headless_outputs.hpp"
 #include "engine/round_setup.hpp"
+#include "frontend/controls.hpp"
 #include "frontend/platform.hpp"
 #include "frontend/play_preferences.hpp"
 #include "frontend/selector_state.hpp"
@@ -21,8 +22,9 @@ namespace nivolt {
 struct Options {
   // Play and presentation.
   bool play = false;
-  WindowLook window;            // --scale (already brought into 1..8), --fullscreen, --aspect
-  PlayPreferences preferences;  // --marker, --sound, --no-sound, --screenshot-format
+  WindowLook window;                       // --scale (already brought into 1..8), --fullscreen, --aspect
+  PlayPreferences preferences;             // --marker, --sound, --no-sound, --screenshot-format
+  Controls controls = default_controls();  // the keys and pad controls of both players' actions
   std::optional<std::string> sound_dump;
   std::optional<bool> panel_auto;  // unset, or on/off as last given
   bool verbose = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/controls.hpp"
 #include "frontend/picture_placement.hpp"
 #include "frontend/speaker.hpp"
 #include "frontend/window.hpp"
@@ -23,15 +24,18 @@ struct WindowLook {
 };
 
 struct Platform {
-  // Opens the window with the title and look; the error is the text of the step that
-  // failed, e.g. "SDL window: {error}".
-  std::function<std::expected<Window, std::string>(std::string_view title, const WindowLook& look)> open_window;
+  // Opens the window with the title and look, its keys and pads read through the controls;
+  // the error is the text of the step that failed, e.g. "SDL window: {error}".
+  std::function<std::expected<Window, std::string>(std::string_view title, const WindowLook& look,
+                                                   const Controls& controls)>
+      open_window;
   OpenSpeaker open_speaker;
 };
 
 // The real platform and its two halves; defined only in the program (they talk to SDL).
 Platform sdl_platform();
-std::expected<Window, std::string> open_sdl_window(std::string_view title, const WindowLook& look);
-std::optional<SpeakerLine> open_sdl_speaker();
+std::expected<Window, std::string> open_sdl_window(std::string_view title, const WindowLook& look,
+                                                   const Controls& controls);
+std::optional<SpeakerLine> open_sdl_speaker(int volume);
 
 }  // namespace nivolt

@@ -34,14 +34,15 @@ struct InteractiveStart : ::testing::Test {
 
   Platform platform() {
     return Platform{
-        .open_window = [this](std::string_view title, const WindowLook& look) -> std::expected<Window, std::string> {
+        .open_window = [this](std::string_view title, const WindowLook& look,
+                              const Controls&) -> std::expected<Window, std::string> {
           if (!window_error.empty()) return std::unexpected(window_error);
           opened_title = title;
           opened_scale = look.scale;
           opened_look = look;
           return fake.window(look.scale);
         },
-        .open_speaker = [] { return std::optional<SpeakerLine>{}; },
+        .open_speaker = [](int) { return std::optional<SpeakerLine>{}; },
     };
   }
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -149,6 +150,59 @@ echo "replay=$?"
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(text("replay.txt"), recording.substr(end + 6));
   EXPECT_FALSE(std::filesystem::exists(home.path() / "round.txt.part"));
+}
+
+// The round's tick count in the n-th "paused" line (counting from 1), or -1.
+long paused_tick(const std::string& printed, int n) {
+  const std::string marker = "nivolt: paused — P resumes; the round's state: {\"frame\":";
+  std::size_t at = 0;
+  for (int k = 0; k < n; ++k) {
+    at = printed.find(marker, k == 0 ? 0 : at + 1);
+    if (at == std::string::npos) return -1;
+  }
+  return std::stol(printed.substr(at + marker.size()));
+}
+
+double seconds_in(const std::string& text, const std::string& name) {
+  const std::size_t at = text.find(name + "=");
+  return at == std::string::npos ? -1 : std::stod(text.substr(at + name.size() + 1));
+}
+
+// P, five seconds paused, P again; a second of play; P and a screenshot while paused, P,
+// Escape. The round's tick count grows by what the unpaused time allows, not by the pause.
+TEST_F(XvfbPlay, PPausesTheRoundAndPAgainGoesOnWithoutMakingUpThePause) {
+  play(R"sh(
+xdotool key p
+wait_for "nivolt: paused"
+sleep 5
+resumed_at=$(date +%s.%N)
+xdotool key p
+wait_for "nivolt: resumed"
+sleep 1
+xdotool key p
+paused_at=$(date +%s.%N)
+wait_for "nivolt: paused" 2
+xdotool key F2
+wait_for "saved nivolt-shot-000.png"
+xdotool key p
+wait_for "nivolt: resumed" 2
+xdotool key Escape
+wait_for "round abandoned"
+echo "resumed_at=$resumed_at paused_at=$paused_at"
+)sh",
+       "", {"--screenshot-format", "png"});
+  const std::string printed = text("out.txt");
+  EXPECT_THAT(run.out, HasSubstr("status=0")) << run.out << printed << text("err.txt");
+  const long first = paused_tick(printed, 1);
+  const long second = paused_tick(printed, 2);
+  ASSERT_GE(first, 0) << printed;
+  ASSERT_GE(second, 0) << printed;
+  const double unpaused = seconds_in(run.out, "paused_at") - seconds_in(run.out, "resumed_at");
+  ASSERT_GT(unpaused, 0.9) << run.out;
+  // 240 ticks a second while it plays, none while paused (that would be 1,200 more).
+  EXPECT_LE(second - first, std::lround(240 * unpaused) + 24) << "unpaused for " << unpaused << " s";
+  EXPECT_GE(second - first, 200) << "it played on for its second";
+  EXPECT_TRUE(std::filesystem::is_regular_file(home.path() / "nivolt-shot-000.png"));
 }
 
 }  // namespace
