@@ -18,6 +18,7 @@ const std::array units = {
     FuzzUnit{"command_line", run_command_line, command_line_seeds, command_line_dictionary},
     FuzzUnit{"play_screen", run_play_screen, play_screen_seeds, no_dictionary},
     FuzzUnit{"install", run_install, install_seeds, no_dictionary},
+    FuzzUnit{"settings", run_settings, settings_seeds, settings_dictionary},
 };
 
 }  // namespace

@@ -32,6 +32,7 @@ void run_demo(ByteView input);
 void run_command_line(ByteView input);
 void run_play_screen(ByteView input);
 void run_install(ByteView input);
+void run_settings(ByteView input);
 
 std::vector<Bytes> image_seeds();
 std::vector<Bytes> image_cpu_seeds();
@@ -42,9 +43,11 @@ std::vector<Bytes> demo_seeds();
 std::vector<Bytes> command_line_seeds();
 std::vector<Bytes> play_screen_seeds();
 std::vector<Bytes> install_seeds();
+std::vector<Bytes> settings_seeds();
 
 std::vector<std::string> no_dictionary();
 std::vector<std::string> script_dictionary();
 std::vector<std::string> command_line_dictionary();
+std::vector<std::string> settings_dictionary();
 
 }  // namespace nivolt::fuzz

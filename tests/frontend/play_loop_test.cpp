@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_file.hpp"
+#include "engine/mini_json.hpp"
 #include "frontend/fake_window.hpp"
 #include "render/png.hpp"
 #include "test_support/full_match.hpp"
@@ -375,6 +377,79 @@ TEST_F(PlayFixture, SoundOnOpensTheSpeakerOrRunsSilent) {
   EXPECT_TRUE(said("nivolt: PC speaker on (44100 Hz, square wave)\n"));
   // Leaving the round silences the speaker.
   EXPECT_EQ(word->load(), 0u);
+}
+
+// --- rebound keys ------------------------------------------------------------------
+
+// Player 2 on the keypad and player 1's sixth key on Right Shift, read from a settings file.
+Controls rebound_controls() {
+  const auto settings = parse_settings(
+      "[keys.player2]\nup = \"Keypad 8\"\ndown = \"Keypad 2\"\nleft = \"Keypad 4\"\nright = \"Keypad 6\"\n"
+      "fire = \"Keypad 0\"\n[keys.player1]\nsixth = \"Right Shift\"\n",
+      "nivolt.toml");
+  EXPECT_TRUE(settings.has_value()) << settings.error();
+  return settings ? settings->controls : Controls{};
+}
+
+struct VantorPlace {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  bool ball_flying = false;
+};
+
+// Plays a two-player round (a game frame a tick) with the keyboard keys held for 30 ticks,
+// then Escape; where each vantor ended up, from the round's last state line.
+std::array<VantorPlace, 2> after_holding(const Controls& controls, std::initializer_list<std::string_view> keys,
+                                         std::vector<HeldKeys>* held_seen = nullptr) {
+  FakeWindow fake;
+  SelectorState selector;
+  PlaySettings settings;
+  settings.exe_image = sandbox_exe();
+  settings.preferences.sound = false;
+  settings.go = true;
+  settings.base_setup.players = 2;
+  settings.base_setup.ticks_given = true;
+  settings.base_setup.ticks_per_frame = 1;
+  std::string last_state;
+  settings.keep_recording = [&](const RoundRecording& recording) -> std::expected<void, std::string> {
+    last_state = recording.last_state_line;
+    if (held_seen != nullptr) {
+      for (const KeyRun& run : recording.runs) held_seen->push_back(run.keys);
+    }
+    return {};
+  };
+  fake.hold_keys(controls, keys, 30).press({"escape"});
+  Window window = fake.window();
+  EXPECT_TRUE(run_play(window, {}, selector, settings));
+  const auto line = test::JsonReader::parse(last_state);
+  EXPECT_TRUE(line.has_value()) << last_state;
+  std::array<VantorPlace, 2> places{};
+  if (!line) return places;
+  for (std::size_t v = 0; v < 2; ++v) {
+    const test::JsonValue& vantor = line->at("vantors").items.at(v);
+    places[v] = {vantor.at("x").integer().value_or(-1), vantor.at("y").integer().value_or(-1),
+                 vantor.at("ball").at("flying").boolean};
+  }
+  return places;
+}
+
+TEST(PlayBindings, ReboundKeysMoveTheVantorsAndTheSixthKeyReachesTheRound) {
+  const Controls controls = rebound_controls();
+  const auto still = after_holding(controls, {});
+  const auto walked = after_holding(controls, {"Right", "Keypad 2"});
+  EXPECT_GT(walked[0].x, still[0].x) << "player 1 walks right on the arrow";
+  EXPECT_GT(walked[1].y, still[1].y) << "player 2 walks down on the keypad";
+  const auto old_keys = after_holding(controls, {"X", "D"});
+  EXPECT_EQ(old_keys[1].x, still[1].x) << "player 2's old keys no longer play";
+  EXPECT_EQ(old_keys[1].y, still[1].y);
+
+  // The sixth key held with a direction uses what the vantor carries, here (empty hands) a
+  // snowball thrown that way, instead of walking.
+  std::vector<HeldKeys> held;
+  const auto used = after_holding(controls, {"Right", "Right Shift"}, &held);
+  EXPECT_EQ(used[0].x, still[0].x) << "with the sixth key held, right does not walk";
+  ASSERT_FALSE(held.empty());
+  EXPECT_EQ(held.front(), (HeldKeys{0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0}));
 }
 
 // --- pause -------------------------------------------------------------------------
