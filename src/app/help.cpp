@@ -54,7 +54,7 @@ constexpr std::array lines = {
     HelpLine{headless, "--shot-every", "N DIR", "a picture every N ticks into DIR"},
     HelpLine{headless, "--shot-format", "bmp|png", "format of the --shot-every pictures (bmp)"},
     HelpLine{headless, "--sound-dump", "FILE", "write the speaker trace as CSV"},
-    HelpLine{headless, "--demo", "", "run the recorded demo round"},
+    HelpLine{headless, "--demo", "", "run the recorded demo round (in the window with --play)"},
     HelpLine{headless, "--demo-frames", "N", "game frames of the demo to run"},
     HelpLine{headless, "--replay", "FILE", "play a recorded round headless, print its last state line, check it"},
     HelpLine{fidelity, "--ds", "FILE", "a 64 KB data-segment dump to draw, check or load"},

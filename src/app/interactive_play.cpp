@@ -107,7 +107,7 @@ std::expected<KeepRecording, std::string> recorder(const std::filesystem::path& 
 // The steps both interactive branches end with: the seeding note, the speaker trace,
 // the demo stream, and the play loop.
 int play(const Run& run, Window& window, SelectorState& selector, SelectorInputs selector_inputs, Bytes exe_image,
-         const RoundSetup& setup, bool go) {
+         const RoundSetup& setup, bool go, std::optional<RoundSetup> first_round = std::nullopt) {
   const Options& options = run.options;
   const bool verbose = run.console.verbose;
   if (run.clock_seeding && verbose) {
@@ -149,6 +149,7 @@ int play(const Run& run, Window& window, SelectorState& selector, SelectorInputs
   settings.exe_image = std::move(exe_image);
   settings.preferences = options.preferences;
   settings.go = go;
+  settings.first_round = std::move(first_round);
   settings.panel_auto = run.panel_auto;
   settings.demo = std::move(demo);
   settings.trace = trace ? &*trace : nullptr;
@@ -200,14 +201,15 @@ int run_interactive_play(const Run& run) {
               options.selector.go);
 }
 
-int run_interactive_round(const Run& run, Bytes exe_image, const RoundSetup& setup) {
+int run_interactive_round(const Run& run, Bytes exe_image, const RoundSetup& setup,
+                          std::optional<RoundSetup> first_round) {
   auto selector_files = load_selector_for_round(run.originals.folder, std::move(exe_image));
   if (!selector_files) return selector_files.error();
   auto window = open_window(run);
   if (!window) return window.error();
   SelectorState selector = initial_selector_state(run.options.selector);
   return play(run, *window, selector, std::move(selector_files->inputs), std::move(selector_files->executable), setup,
-              true);
+              true, std::move(first_round));
 }
 
 }  // namespace nivolt

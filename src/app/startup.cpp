@@ -22,6 +22,7 @@
 #include "app/run.hpp"
 #include "app/settings_load.hpp"
 #include "app/setup_scene.hpp"
+#include "frontend/demo_stream.hpp"
 #include "frontend/game_files.hpp"
 #include "originals/data_dir.hpp"
 #include "originals/executable_image.hpp"
@@ -83,8 +84,15 @@ int run_round_scene(const Run& run) {
     return 2;
   }
   if (run.play_capable) {
-    if (const auto probed = run_cpu_probes(options, *image, setup)) return *probed;
-    return run_interactive_round(run, std::move(*image), setup);
+    // --demo plays the recorded demo in the window, both vantors on the stream.
+    std::optional<RoundSetup> demo;
+    if (options.demo) {
+      auto stream = load_round_scene_demo(*image, run.originals.folder);
+      if (!stream) return stream.error();
+      demo = demo_setup(setup, std::move(*stream));
+    }
+    if (const auto probed = run_cpu_probes(options, *image, demo.value_or(setup))) return *probed;
+    return run_interactive_round(run, std::move(*image), setup, std::move(demo));
   }
   return run_headless_round(options, *image, setup, *inputs, run.originals.folder, run.console.verbose);
 }

@@ -317,7 +317,7 @@ std::expected<void, std::string> run_play(Window& window, const OpenSpeaker& ope
             .settings = settings,
             .pause = settings.pause != nullptr ? *settings.pause : own_pause,
             .narrator = {settings.verbose, settings.print},
-            .current_setup = settings.base_setup,
+            .current_setup = settings.go && settings.first_round ? *settings.first_round : settings.base_setup,
             .marker = settings.preferences.marker};
   if (auto begun = begin(loop, open_speaker); !begun) return begun;
   for (;;) {

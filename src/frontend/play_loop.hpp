@@ -35,6 +35,9 @@ struct PlaySettings {
   Bytes exe_image;        // vantor.exe; every round gets its own copy
   PlayPreferences preferences;
   bool go = false;  // start in a round made from base_setup, skipping the selector
+  // With go: the first round's set-up when it is not base_setup (the recorded demo); R
+  // restarts it, a GO! on the selector afterwards starts from base_setup.
+  std::optional<RoundSetup> first_round;
   bool panel_auto = false;  // the idle selector starts the attract demo
   std::optional<DemoStream> demo;
   SpeakerTrace* trace = nullptr;     // --sound-dump, or none

@@ -194,5 +194,34 @@ TEST_F(InteractiveStart, HeadlessRunsNeverReadTheSettingsFile) {
   EXPECT_EQ(err, "");
 }
 
+// The attract demo played in the window: the state it stands in after 40 game frames is the
+// headless demo's after 40 frames.
+TEST_F(InteractiveStart, TheRoundSceneWithPlayAndDemoPlaysTheRecordedDemo) {
+  constexpr std::size_t frames = 40;
+  fake.idle(frames * default_ticks_per_frame).press({"p"}).press({"escape"}).press({"escape"});
+  ASSERT_EQ(start({"--scene", "round", "--play", "--demo", "-v"}), 0) << err;
+  EXPECT_THAT(out, HasSubstr("nivolt: demo — island 1, site SHOW, "));
+  const std::string marker = "nivolt: paused — P resumes; the round's state: ";
+  const std::size_t at = out.find(marker);
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string windowed = out.substr(at + marker.size(), out.find('\n', at) - at - marker.size());
+
+  const auto state = game.path() / "demo.json";
+  ASSERT_EQ(start({"--scene", "round", "--demo", "--demo-frames", std::to_string(frames), "--state", state.string()}),
+            0)
+      << err;
+  const auto headless = read_file(state);
+  ASSERT_TRUE(headless.has_value());
+  EXPECT_EQ(windowed + "\n", std::string(headless->begin(), headless->end()));
+  EXPECT_THAT(windowed, HasSubstr("\"frame\":1040,"));
+}
+
+TEST_F(InteractiveStart, TheDemoInTheWindowNeedsItsStreamLikeTheHeadlessOne) {
+  std::filesystem::remove(game.path() / "DEMO.DAT");
+  EXPECT_EQ(start({"--scene", "round", "--play", "--demo"}), 4);
+  EXPECT_THAT(err, HasSubstr("Demo.dat: "));
+  EXPECT_EQ(opened_title, "");
+}
+
 }  // namespace
 }  // namespace nivolt

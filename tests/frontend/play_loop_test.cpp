@@ -10,6 +10,7 @@
 
 #include "app/settings_file.hpp"
 #include "engine/mini_json.hpp"
+#include "frontend/demo_stream.hpp"
 #include "frontend/fake_window.hpp"
 #include "render/png.hpp"
 #include "test_support/full_match.hpp"
@@ -324,6 +325,19 @@ TEST_F(PlayFixture, TheEndOfADemoRoundTellsTheStreamsLengthAndTheRestartedWait) 
       said_at("nivolt: demo over after 3 frames (0.3 s of recorded input) — the panel is up again with its 33.3 s "
               "wait restarted\n"),
       over);
+}
+
+// The recorded demo started at once (--scene round --play --demo): R restarts the demo, while
+// a GO! from the selector afterwards plays a round of its own.
+TEST_F(PlayFixture, AFirstRoundOtherThanTheBaseIsRestartedByRButNotPlayedByGo) {
+  settings.go = true;
+  settings.first_round = demo_setup(settings.base_setup, DemoStream{0x0002, 0x0002});
+  selector.cursor_zone = zone_go;
+  fake.idle(3).press({"r"}).idle(3).press({"escape"}).press({"return"}).idle(3);
+  ASSERT_TRUE(play());
+  EXPECT_TRUE(said("nivolt: restarting the round\n"));
+  ASSERT_EQ(go_setups.size(), 1u);
+  EXPECT_FALSE(go_setups[0].demo.has_value());
 }
 
 TEST_F(PlayFixture, AChangeInTheHandsIsToldInFull) {

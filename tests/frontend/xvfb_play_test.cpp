@@ -205,5 +205,44 @@ echo "resumed_at=$resumed_at paused_at=$paused_at"
   EXPECT_TRUE(std::filesystem::is_regular_file(home.path() / "nivolt-shot-000.png"));
 }
 
+// The recorded demo in the window, paused after a few seconds: its state is the headless
+// demo's at the same game frame.
+TEST_F(XvfbPlay, TheRoundSceneWithDemoPlaysTheRecordedDemoInTheWindow) {
+  run_script(std::string(session_launch) + R"sh(
+wait_for "starting the round directly"
+find_window
+sleep 3
+xdotool key p
+wait_for "nivolt: paused"
+xdotool key Escape
+wait_for "round abandoned"
+)sh" + session_end,
+             {"--scene", "round", "--play", "--demo"});
+  const std::string printed = text("out.txt");
+  EXPECT_THAT(run.out, HasSubstr("status=0")) << run.out << printed << text("err.txt");
+  EXPECT_THAT(printed, HasSubstr("nivolt: demo — island 1, site SHOW, "));
+  const std::string marker = "nivolt: paused — P resumes; the round's state: ";
+  const std::size_t at = printed.find(marker);
+  ASSERT_NE(at, std::string::npos) << printed;
+  std::string windowed = printed.substr(at + marker.size(), printed.find('\n', at) - at - marker.size());
+  const long ticks = paused_tick(printed, 1);
+  ASSERT_GT(ticks, 26 * 10) << "the demo played some frames";
+
+  // Between game frames nothing in the state moves but the tick count.
+  const long frames = ticks / 26;
+  const auto state = home.path() / "headless.json";
+  const ProgramRun headless =
+      run_program(NIVOLT_BINARY, {"--assets", game.path().string(), "--no-verify", "--scene", "round", "--demo",
+                                  "--demo-frames", std::to_string(frames), "--state", state.string()});
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  std::string expected = text("headless.json");
+  ASSERT_TRUE(expected.ends_with("\n"));
+  expected.pop_back();
+  const std::string tick_field = "{\"frame\":" + std::to_string(ticks) + ",";
+  ASSERT_TRUE(windowed.starts_with(tick_field)) << windowed;
+  windowed.replace(0, tick_field.size(), "{\"frame\":" + std::to_string(frames * 26) + ",");
+  EXPECT_EQ(windowed, expected);
+}
+
 }  // namespace
 }  // namespace nivolt
