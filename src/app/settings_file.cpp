@@ -392,10 +392,81 @@ std::string known_entries() {
   return list_of(names) + ", and the tables [keys.player1], [keys.player2], [pads.pad1] and [pads.pad2]";
 }
 
+// The line of the first character outside ASCII that is not in a comment, if any. The TOML
+// reader (toml++ 3.3) runs into undefined behaviour on some such characters where it looks
+// for blanks (in keys and between tokens, for one); no name or value of these settings needs
+// one, so they are refused before it reads the text. Strings are followed so that a '#' in
+// one does not start a comment. A byte-order mark at the start is left to the reader.
+std::optional<Line> non_ascii_outside_comments(std::string_view text) {
+  enum class In { plain, comment, basic, literal, basic_lines, literal_lines };
+  constexpr std::string_view basic_quotes = R"(""")";
+  constexpr std::string_view literal_quotes = "'''";
+  In in = In::plain;
+  Line line = 1;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+      if (in == In::comment || in == In::basic || in == In::literal) in = In::plain;
+      continue;
+    }
+    if (in == In::comment) continue;
+    if (static_cast<unsigned char>(c) >= 0x80) return line;
+    const std::string_view rest = text.substr(i);
+    switch (in) {
+      case In::plain:
+        if (c == '#') {
+          in = In::comment;
+        } else if (rest.starts_with(basic_quotes)) {
+          in = In::basic_lines;
+          i += 2;
+        } else if (rest.starts_with(literal_quotes)) {
+          in = In::literal_lines;
+          i += 2;
+        } else if (c == '"') {
+          in = In::basic;
+        } else if (c == '\'') {
+          in = In::literal;
+        }
+        break;
+      case In::basic:
+      case In::basic_lines:
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') {
+          ++i;  // an escaped character, which cannot end the string
+        } else if (in == In::basic && c == '"') {
+          in = In::plain;
+        } else if (in == In::basic_lines && rest.starts_with(basic_quotes)) {
+          in = In::plain;
+          i += 2;
+        }
+        break;
+      case In::literal:
+        if (c == '\'') in = In::plain;
+        break;
+      case In::literal_lines:
+        if (rest.starts_with(literal_quotes)) {
+          in = In::plain;
+          i += 2;
+        }
+        break;
+      case In::comment:
+        break;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::expected<Settings, std::string> parse_settings(std::string_view text, std::string_view path) {
   const Reader reader{path};
+  if (const auto line = non_ascii_outside_comments(text)) {
+    return std::unexpected(fmt::format(
+        "nivolt: {}:{}: a letter outside ASCII: names and values here are plain ASCII, other letters may stand only "
+        "in comments",
+        path, *line));
+  }
   toml::parse_result parsed = toml::parse(text, std::string(path));
   if (!parsed) {
     const toml::parse_error& error = parsed.error();

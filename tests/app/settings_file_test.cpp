@@ -97,6 +97,24 @@ TEST(SettingsFile, EntriesAreReadAndTheCommandLineOverridesThem) {
   EXPECT_EQ(bare->preferences, start.preferences);
 }
 
+// Letters outside ASCII may stand in comments only (no name or value needs one); a '#' in a
+// string starts no comment, and a byte-order mark may open the file.
+TEST(SettingsFile, LettersOutsideAsciiStandOnlyInComments) {
+  EXPECT_EQ(parsed("# Fenstergr\u00f6\u00dfe\nscale = 2 # gr\u00f6\u00dfer\n").scale, 2);
+  EXPECT_EQ(parsed("\xEF\xBB\xBFscale = 4\n").scale, 4);
+  EXPECT_EQ(
+      parsed("[keys.player1]\nsixth = \"#\" # the key left of Return on some keyboards\n").controls.keys[0][key_sixth],
+      std::vector<Scancode>{50});
+  const std::string rule =
+      ": a letter outside ASCII: names and values here are plain ASCII, other letters may stand only in comments";
+  const std::string at = std::string("nivolt: ") + std::string(path) + ":";
+  EXPECT_EQ(refused("[keys.pl\u00e0yer1]\nup = \"Up\"\n"), at + "1" + rule);
+  EXPECT_EQ(refused("# \u00fc\n[keys.player1]\nfire = \"\u00dc\"\n"), at + "3" + rule);
+  EXPECT_EQ(refused("volume = \"# \u00fc\"\n"), at + "1" + rule) << "inside a string, not a comment";
+  EXPECT_EQ(refused("x = '''\n\u00e9'''\n"), at + "2" + rule);
+  EXPECT_EQ(refused("scale = \u0356\n"), at + "1" + rule);
+}
+
 TEST(SettingsFile, FramesASecondMayBeWholeOrDecimal) {
   EXPECT_EQ(parsed("frames_per_second = 240.0e-1").ticks_per_frame, 10u);
   EXPECT_EQ(parsed("frames_per_second = 1").ticks_per_frame, 240u);
