@@ -1,11 +1,12 @@
-// The readers of what a user types or records: input scripts, the demo stream and the
-// command line.
+// The readers of what a user types or records: input scripts, the demo stream, the command
+// line and the settings file.
 
 #include <string>
 
 #include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/round_setup_from_options.hpp"
+#include "app/settings_file.hpp"
 #include "engine/round.hpp"
 #include "frontend/demo_stream.hpp"
 #include "fuzz/fuzz_input.hpp"
@@ -37,10 +38,8 @@ void run_script(ByteView input) {
 }
 
 std::vector<Bytes> script_seeds() {
-  return {as_bytes("right *60\n2:left fire *20\n"),
-          as_bytes("up\ndown *3\nwait *10\n# a comment\n\n1:fire\n"),
-          as_bytes("left right *18446744073709551615\nwait\n"),
-          as_bytes("2:up *0\nfire *x\n")};
+  return {as_bytes("right *60\n2:left fire *20\n"), as_bytes("up\ndown *3\nwait *10\n# a comment\n\n1:fire\n"),
+          as_bytes("left right *18446744073709551615\nwait\n"), as_bytes("2:up *0\nfire *x\n")};
 }
 
 std::vector<std::string> script_dictionary() {
@@ -125,6 +124,71 @@ std::vector<std::string> command_line_dictionary() {
                                  "4294967296", "18446744073709551616", ":"}) {
     words.emplace_back(value);
   }
+  return words;
+}
+
+// The text of a settings file; one that reads is put under a command line, as start-up does.
+void run_settings(ByteView input) {
+  const auto settings = parse_settings(as_text(input), "nivolt.toml");
+  if (!settings) return;
+  Options start;
+  apply_settings(*settings, start);
+  std::string printed;
+  const std::vector<std::string> args = {"--scale", "2", "--no-sound"};
+  static_cast<void>(parse_options(args, printed, start));
+}
+
+std::vector<Bytes> settings_seeds() {
+  return {
+      as_bytes(default_settings_text()),
+      as_bytes("scale = 9\nvolume = -1\n"),
+      as_bytes("[keys.player2]\nup = \"Keypad 8\"\nfire = [\"Keypad 0\", \"Keypad Enter\"]\n"),
+      as_bytes("[pads.pad1]\nfire = [\"leftstick up\", 3]\n[pads.pad1.x]\n"),
+      as_bytes("frames_per_second = inf\naspect = \"4:3\"\nkeys = { player1 = { up = [] } }\n"),
+  };
+}
+
+std::vector<std::string> settings_dictionary() {
+  std::vector<std::string> words = {"scale",
+                                    "fullscreen",
+                                    "aspect",
+                                    "sound",
+                                    "volume",
+                                    "markers",
+                                    "screenshot_format",
+                                    "frames_per_second",
+                                    "[keys.player1]",
+                                    "[keys.player2]",
+                                    "[pads.pad1]",
+                                    "[pads.pad2]",
+                                    "up",
+                                    "down",
+                                    "left",
+                                    "right",
+                                    "fire",
+                                    "sixth",
+                                    "\"Keypad 8\"",
+                                    "\"Return\"",
+                                    "\"P\"",
+                                    "\"leftstick up\"",
+                                    "\"dpup\"",
+                                    "\"back\"",
+                                    "true",
+                                    "false",
+                                    "\"4:3\"",
+                                    "\"png\"",
+                                    " = ",
+                                    "[",
+                                    "]",
+                                    "\n",
+                                    "#",
+                                    "\"\"\"",
+                                    "'",
+                                    "{",
+                                    "}",
+                                    ",",
+                                    "1e400",
+                                    "nan"};
   return words;
 }
 

@@ -20,6 +20,7 @@ const std::array units = {
     FuzzUnit{"install", run_install, install_seeds, no_dictionary},
     FuzzUnit{"net_messages", run_net_messages, net_messages_seeds, no_dictionary},
     FuzzUnit{"handshake", run_handshake, handshake_seeds, no_dictionary},
+    FuzzUnit{"settings", run_settings, settings_seeds, settings_dictionary},
 };
 
 }  // namespace

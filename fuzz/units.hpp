@@ -34,6 +34,7 @@ void run_play_screen(ByteView input);
 void run_install(ByteView input);
 void run_net_messages(ByteView input);
 void run_handshake(ByteView input);
+void run_settings(ByteView input);
 
 std::vector<Bytes> image_seeds();
 std::vector<Bytes> image_cpu_seeds();
@@ -46,9 +47,11 @@ std::vector<Bytes> play_screen_seeds();
 std::vector<Bytes> install_seeds();
 std::vector<Bytes> net_messages_seeds();
 std::vector<Bytes> handshake_seeds();
+std::vector<Bytes> settings_seeds();
 
 std::vector<std::string> no_dictionary();
 std::vector<std::string> script_dictionary();
 std::vector<std::string> command_line_dictionary();
+std::vector<std::string> settings_dictionary();
 
 }  // namespace nivolt::fuzz

@@ -40,25 +40,32 @@ std::uint16_t island_one_clock(const Bytes& executable) {
 // Turns the run into the demo round; the status to exit with when the stream is unusable.
 std::optional<int> prepare_demo(const Options& options, const Bytes& executable,
                                 const std::filesystem::path& originals_folder, RoundSetup& setup, InputRuns& inputs) {
-  auto loaded = load_demo_file(originals_folder);
-  if (!loaded) {
-    print_text(stderr, "{}\n", loaded.error());
-    return 4;
-  }
-  if (loaded->stream.empty()) {
-    print_text(stderr, "{}: no frames in the demo stream\n", path_text(loaded->path));
-    return 4;
-  }
-  const std::size_t words = loaded->stream.size();
-  print_text(stdout, "{}\n", headless_demo_line(words, island_one_clock(executable)));
-  std::fflush(stdout);
-  setup = demo_setup(setup, std::move(loaded->stream));
+  auto stream = load_round_scene_demo(executable, originals_folder);
+  if (!stream) return stream.error();
+  const std::size_t words = stream->size();
+  setup = demo_setup(setup, std::move(*stream));
   const std::uint64_t frames = options.demo_frames ? *options.demo_frames : words;
   inputs = no_input(saturating_ticks(frames, setup.ticks_per_frame));
   return std::nullopt;
 }
 
 }  // namespace
+
+std::expected<DemoStream, int> load_round_scene_demo(const Bytes& executable,
+                                                     const std::filesystem::path& originals_folder) {
+  auto loaded = load_demo_file(originals_folder);
+  if (!loaded) {
+    print_text(stderr, "{}\n", loaded.error());
+    return std::unexpected(4);
+  }
+  if (loaded->stream.empty()) {
+    print_text(stderr, "{}: no frames in the demo stream\n", path_text(loaded->path));
+    return std::unexpected(4);
+  }
+  print_text(stdout, "{}\n", headless_demo_line(loaded->stream.size(), island_one_clock(executable)));
+  std::fflush(stdout);
+  return std::move(loaded->stream);
+}
 
 std::string headless_demo_line(std::size_t words, std::uint16_t island_clock) {
   return fmt::format(

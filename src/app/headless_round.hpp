@@ -3,6 +3,7 @@
 // inputs, its lines printed on standard output.
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,11 @@ namespace nivolt {
 
 // "nivolt: demo — island 1, site SHOW, ..." for a stream of `words` words, without a line end.
 std::string headless_demo_line(std::size_t words, std::uint16_t island_clock);
+
+// The round scene's --demo, with or without a window: loads the stream and prints the demo
+// line; on failure prints why and gives the status 4.
+std::expected<DemoStream, int> load_round_scene_demo(const Bytes& executable,
+                                                     const std::filesystem::path& originals_folder);
 
 // The runner's request as the command line asks for it; the speaker trace is left to the caller.
 RunnerRequest runner_request(const Options& options);

@@ -21,7 +21,8 @@ constexpr std::array lines = {
     HelpLine{playing, "--sound, --no-sound", "", "PC-speaker sound on (the default) or off"},
     HelpLine{playing, "--marker, --no-marker", "", "show the vantor markers from the start (F1 toggles them)"},
     HelpLine{playing, "--panel-auto, --no-panel-auto", "[on|off]", "the idle setup screen starts the demo"},
-    HelpLine{playing, "--fullscreen", "", "start fullscreen; F11 or Alt+Enter switches at any time"},
+    HelpLine{playing, "--volume", "N", "speaker volume, 0 (silent) to 100 (100)"},
+    HelpLine{playing, "--fullscreen, --no-fullscreen", "", "start fullscreen, or not; F11 or Alt+Enter switches"},
     HelpLine{playing, "--aspect", "1:1|4:3", "pixel shape: square (default) or as a 4:3 monitor showed them"},
     HelpLine{playing, "--record", "FILE", "keep the last round played as an input script that --replay plays"},
     HelpLine{playing, "--screenshot-format", "bmp|png", "format of the F2 screenshots (bmp)"},
@@ -36,6 +37,9 @@ constexpr std::array lines = {
     HelpLine{files, "--where", "", "print where the game files are read from and exit"},
     HelpLine{files, "--data-dir", "DIR", "your data folder instead of the default one"},
     HelpLine{files, "--assets", "DIR", "read the game files from DIR instead of the installed copy"},
+    HelpLine{files, "--config", "FILE", "read the settings from FILE instead of nivolt.toml in your data folder"},
+    HelpLine{files, "--write-config", "", "write the settings file with its defaults, unless it exists, and exit"},
+    HelpLine{files, "--replace-config", "", "write the settings file with its defaults over any there, and exit"},
     HelpLine{headless, "--scene", "intro|setup|round", "the scene to run without a window (intro)"},
     HelpLine{headless, "--frame", "N", "intro frame, or ticks of the round, to run to (0)"},
     HelpLine{headless, "--shot", "FILE", "save the last picture (PNG when FILE ends in .png, else BMP)"},
@@ -53,7 +57,7 @@ constexpr std::array lines = {
     HelpLine{headless, "--shot-every", "N DIR", "a picture every N ticks into DIR"},
     HelpLine{headless, "--shot-format", "bmp|png", "format of the --shot-every pictures (bmp)"},
     HelpLine{headless, "--sound-dump", "FILE", "write the speaker trace as CSV"},
-    HelpLine{headless, "--demo", "", "run the recorded demo round"},
+    HelpLine{headless, "--demo", "", "run the recorded demo round (in the window with --play)"},
     HelpLine{headless, "--demo-frames", "N", "game frames of the demo to run"},
     HelpLine{headless, "--pace", "[RATE]", "online: play the ticks in real time (times RATE, 0.5..2)"},
     HelpLine{headless, "--net-log", "FILE", "online: each frame's keys and times, and the traffic"},
@@ -130,7 +134,10 @@ std::string help_text() {
       if (line.group == group) text += help_line(line);
     }
   }
-  text += "\nThe manual page (man nivolt) tells more. Exit status 0 on success, 2 for a bad command line.\n";
+  text +=
+      "\nThe settings file (nivolt.toml in your data folder) sets the window, the sound and the keys for\n"
+      "play; an option given overrides it. In a round P pauses. The manual page (man nivolt) tells more.\n"
+      "Exit status 0 on success, 2 for a bad command line or settings file.\n";
   return text;
 }
 

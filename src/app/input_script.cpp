@@ -119,7 +119,7 @@ const KeyName* find_key(std::string_view name) {
 
 }  // namespace
 
-std::expected<InputRuns, std::string> parse_script_text(std::string_view text) {
+std::expected<InputRuns, std::string> parse_script_text(std::string_view text, SixthKey sixth) {
   InputRuns runs;
   std::size_t line_number = 0;
   std::size_t at = 0;
@@ -146,6 +146,10 @@ std::expected<InputRuns, std::string> parse_script_text(std::string_view text) {
     for (const std::string_view token : tokens) {
       const auto [vantor, key_text] = split_player(token);
       const std::string name = lower_ascii(key_text);
+      if (sixth == SixthKey::named && name == sixth_key_word) {
+        keys[vantor * keys_per_vantor + key_sixth] = true;
+        continue;
+      }
       const KeyName* key = find_key(name);
       if (key == nullptr) {
         return std::unexpected(

@@ -45,8 +45,13 @@ inline std::uint64_t ticks_in_frames(std::uint32_t frames, std::uint32_t ticks_p
   return std::uint64_t{frames} * ticks_per_frame;
 }
 
+// Whether a script may name the sixth key. Scripts given with --script cannot; the key lines
+// of a recorded round, which the sixth key may have played, can.
+enum class SixthKey { unnamed, named };
+inline constexpr std::string_view sixth_key_word = "sixth";
+
 // Errors: "line {}: bad repeat {}" and "line {}: unknown key {} (up/down/left/right/fire/wait)".
-std::expected<InputRuns, std::string> parse_script_text(std::string_view text);
+std::expected<InputRuns, std::string> parse_script_text(std::string_view text, SixthKey sixth = SixthKey::unnamed);
 
 // Reads the file whole and parses it; a read failure is "{path}: {error}".
 std::expected<InputRuns, std::string> parse_script(const std::filesystem::path& path);

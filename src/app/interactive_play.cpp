@@ -83,7 +83,7 @@ Step<Window> open_window(const Run& run) {
   if (run.console.detached && !run.console.verbose) release_console();
   const Platform& platform = run.platform;
   auto window = platform.open_window
-                    ? platform.open_window(window_title, options.window)
+                    ? platform.open_window(window_title, options.window, options.controls)
                     : std::expected<Window, std::string>(std::unexpected("no window on this platform"));
   if (window) return std::move(*window);
   report2(run.console,
@@ -114,7 +114,8 @@ Step<KeepRecording> prepare_recording(const Run& run) {
 // The steps both interactive branches end with: the seeding note, the speaker trace,
 // the demo stream, and the play loop.
 int play(const Run& run, Window& window, SelectorState& selector, SelectorInputs selector_inputs, Bytes exe_image,
-         const RoundSetup& setup, bool go, KeepRecording keep_recording) {
+         const RoundSetup& setup, bool go, KeepRecording keep_recording,
+         std::optional<RoundSetup> first_round = std::nullopt) {
   const Options& options = run.options;
   const bool verbose = run.console.verbose;
   if (run.clock_seeding && verbose) {
@@ -148,6 +149,7 @@ int play(const Run& run, Window& window, SelectorState& selector, SelectorInputs
   settings.exe_image = std::move(exe_image);
   settings.preferences = options.preferences;
   settings.go = go;
+  settings.first_round = std::move(first_round);
   settings.panel_auto = run.panel_auto;
   settings.demo = std::move(demo);
   settings.trace = trace ? &*trace : nullptr;
@@ -201,7 +203,8 @@ int run_interactive_play(const Run& run) {
               options.selector.go, std::move(*keep_recording));
 }
 
-int run_interactive_round(const Run& run, Bytes exe_image, const RoundSetup& setup) {
+int run_interactive_round(const Run& run, Bytes exe_image, const RoundSetup& setup,
+                          std::optional<RoundSetup> first_round) {
   auto selector_files = load_selector_for_round(run.originals.folder, std::move(exe_image));
   if (!selector_files) return selector_files.error();
   auto keep_recording = prepare_recording(run);
@@ -210,7 +213,7 @@ int run_interactive_round(const Run& run, Bytes exe_image, const RoundSetup& set
   if (!window) return window.error();
   SelectorState selector = initial_selector_state(run.options.selector);
   return play(run, *window, selector, std::move(selector_files->inputs), std::move(selector_files->executable), setup,
-              true, std::move(*keep_recording));
+              true, std::move(*keep_recording), std::move(first_round));
 }
 
 }  // namespace nivolt

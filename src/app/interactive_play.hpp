@@ -2,6 +2,8 @@
 // The interactive branches of start-up: the intro, the setup selector and the rounds in
 // a window, with the exit status of every outcome.
 
+#include <optional>
+
 #include "app/run.hpp"
 #include "engine/round_setup.hpp"
 #include "util/bytes.hpp"
@@ -14,7 +16,9 @@ namespace nivolt {
 int run_interactive_play(const Run& run);
 
 // The round scene with --play: the window opens straight into a round made from
-// `setup` (built from the options), with the selector behind it. Returns the exit status.
-int run_interactive_round(const Run& run, Bytes exe_image, const RoundSetup& setup);
+// `setup` (built from the options), or into `first_round` when given (the recorded demo),
+// with the selector behind it. Returns the exit status.
+int run_interactive_round(const Run& run, Bytes exe_image, const RoundSetup& setup,
+                          std::optional<RoundSetup> first_round = std::nullopt);
 
 }  // namespace nivolt

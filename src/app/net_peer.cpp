@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/console.hpp"
 #include "app/headless_round.hpp"
 #include "app/round_runner.hpp"
 #include "engine/prng.hpp"
@@ -79,7 +80,7 @@ struct Peer {
 
   void say(const std::string& text) const {
     if (run.verbose) {
-      fmt::print("nivolt: {}\n", text);
+      print_text(stdout, "nivolt: {}\n", text);
       std::fflush(stdout);
     }
   }
@@ -357,7 +358,7 @@ int finish(Peer& peer) {
   if (run.options.sound_dump) {
     auto opened = open_speaker_trace(utf8_path(*run.options.sound_dump));
     if (!opened) {
-      fmt::print(stderr, "{}\n", opened.error());
+      print_text(stderr, "{}\n", opened.error());
       return 2;
     }
     sound = std::move(*opened);
@@ -371,14 +372,14 @@ int finish(Peer& peer) {
   const auto lines = run_round(input, request);
   if (sound) close_speaker_trace(*sound);
   if (!lines) {
-    fmt::print(stderr, "{}\n", lines.error());
+    print_text(stderr, "{}\n", lines.error());
     return 6;
   }
   std::string last_line = state_line(peer.net->state, peer.round->surround.has_value());
   while (last_line.ends_with('\n')) last_line.pop_back();
   if (run.options.record) {
     if (auto failed = write_recording(peer, last_line)) {
-      fmt::print(stderr, "{}\n", failed->message);
+      print_text(stderr, "{}\n", failed->message);
       return failed->status;
     }
   }
@@ -395,11 +396,11 @@ int finish(Peer& peer) {
                     net.waited_ticks, net.rollbacks, net.rerun_ticks, net.confirmed,
                     peer.link.session.rtt_ms.value_or(-1));
     if (auto written = write_file(utf8_path(*run.options.net_log), text); !written) {
-      fmt::print(stderr, "{}\n", written.error());
+      print_text(stderr, "{}\n", written.error());
       return 4;
     }
   }
-  for (const std::string& line : *lines) fmt::print("{}\n", line);
+  for (const std::string& line : *lines) print_text(stdout, "{}\n", line);
   return 0;
 }
 
@@ -409,13 +410,13 @@ int run_net_peer(const NetPeerRun& run) {
   std::optional<net::PeerAddress> host;
   auto transport = open_socket(run, host);
   if (!transport) {
-    fmt::print(stderr, "nivolt: {}\n", transport.error().message);
+    print_text(stderr, "nivolt: {}\n", transport.error().message);
     return transport.error().status;
   }
   Peer peer{.run = run, .transport = std::move(*transport), .link = {}, .start = {}};
   peer.paced = run.options.pace.has_value();
   const auto report = [](const Failure& failure) {
-    fmt::print(stderr, "nivolt: {}\n", failure.message);
+    print_text(stderr, "nivolt: {}\n", failure.message);
     return failure.status;
   };
   if (auto failed = connect(peer, host)) return report(*failed);
@@ -425,7 +426,7 @@ int run_net_peer(const NetPeerRun& run) {
 
   auto made = make_round(run.executable, peer.start.setup, load_surround(run.originals_folder), run.verbose);
   if (!made) {
-    fmt::print(stderr, "{}\n", made.error());
+    print_text(stderr, "{}\n", made.error());
     return 6;
   }
   peer.round = std::move(*made);

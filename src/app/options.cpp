@@ -9,6 +9,7 @@
 #include <concepts>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "net/transport.hpp"
 #include "util/utf8_path.hpp"
@@ -260,8 +261,7 @@ Status set_fps(Cursor& cursor, Options& options, std::string_view name) {
   if (!fps || !(*fps > 0.5 && *fps < 240.0)) {
     return std::unexpected(fmt::format("{} expects a frame rate between 0.5 and 240 (9.2298 = the original)\n", name));
   }
-  const double rounded = std::round(240.0 / *fps);
-  const auto ticks = static_cast<std::uint32_t>(std::clamp(rounded, 0.0, 4294967295.0));
+  const std::uint32_t ticks = ticks_for_frame_rate(*fps);
   if (ticks < 1 || ticks > 240) {
     return std::unexpected(fmt::format("{} {}: {} ticks a frame is out of range\n", name, *fps, ticks));
   }
@@ -297,6 +297,15 @@ Status set_picture_format(Cursor& cursor, Options& options, std::string_view nam
   const auto format = picture_format_named(*value);
   if (!format) return std::unexpected(fmt::format("{} expects bmp|png, got {}\n", name, *value));
   option_field<field>(options) = *format;
+  return {};
+}
+
+Status set_volume(Cursor& cursor, Options& options, std::string_view name) {
+  const auto volume =
+      checked_value<std::uint32_t>(cursor, fmt::format("{} expects a volume 0..100 (0 is silent)\n", name),
+                                   [](std::uint32_t n) { return n <= max_volume; });
+  if (!volume) return std::unexpected(volume.error());
+  options.preferences.volume = static_cast<int>(*volume);
   return {};
 }
 
@@ -544,11 +553,16 @@ constexpr std::array rules = {
     Rule{"--assets", set_text<&O::assets>},
     Rule{"--no-verify", set_flag<&O::no_verify, true>},
     Rule{"--fullscreen", set_flag<&WindowLook::fullscreen, true>},
+    Rule{"--no-fullscreen", set_flag<&WindowLook::fullscreen, false>},
     Rule{"--desktop", set_flag<&O::desktop, true>},
     Rule{"--aspect", set_aspect},
     Rule{"--record", set_required_text<&O::record>},
     Rule{"--replay", set_required_text<&O::replay>},
     Rule{"--screenshot-format", set_picture_format<&PlayPreferences::screenshot_format>},
+    Rule{"--volume", set_volume},
+    Rule{"--config", set_required_text<&O::config>},
+    Rule{"--write-config", set_flag<&O::write_config, true>},
+    Rule{"--replace-config", set_flag<&O::replace_config, true>},
     Rule{"--host", set_host},
     Rule{"--join", set_required_text<&O::join>},
     Rule{"--pace", set_pace},
@@ -653,12 +667,15 @@ constexpr std::array<std::string_view, 28> headless_options = {
     "--cpu-frames",   "--layout",       "--script",      "--demo-ds",    "--from-ds",    "--install",
     "--dump-objects", "--check-engine", "--demo-frames", "--state-every"};
 
-// This program's own additions to the three lists above: the window's look, recording, the
-// desktop entry's mark and joining a game are for play; replaying a recording and the online
-// round's measuring aids are headless.
-constexpr std::array<std::string_view, 2> own_play_flags = {"--fullscreen", "--desktop"};
-constexpr std::array<std::string_view, 3> own_play_options_with_value = {"--aspect", "--record", "--join"};
-constexpr std::array<std::string_view, 3> own_headless_options = {"--replay", "--pace", "--net-log"};
+// This program's own additions to the three lists above: the window's look, the volume,
+// recording, the settings file, the desktop entry's mark and joining a game are for play;
+// replaying a recording, writing the settings file and the online round's measuring aids are
+// headless.
+constexpr std::array<std::string_view, 3> own_play_flags = {"--fullscreen", "--no-fullscreen", "--desktop"};
+constexpr std::array<std::string_view, 5> own_play_options_with_value = {"--aspect", "--record", "--volume",
+                                                                         "--config", "--join"};
+constexpr std::array<std::string_view, 5> own_headless_options = {"--replay", "--write-config", "--replace-config",
+                                                                  "--pace", "--net-log"};
 
 bool all_digits_text(const std::string& text) {
   return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
@@ -666,8 +683,14 @@ bool all_digits_text(const std::string& text) {
 
 }  // namespace
 
-std::expected<Options, std::string> parse_options(std::span<const std::string> args, std::string& printed) {
-  Options options;
+std::uint32_t ticks_for_frame_rate(double fps) {
+  const double rounded = std::round(240.0 / fps);
+  return static_cast<std::uint32_t>(std::clamp(rounded, 0.0, 4294967295.0));
+}
+
+std::expected<Options, std::string> parse_options(std::span<const std::string> args, std::string& printed,
+                                                  Options start) {
+  Options options = std::move(start);
   Cursor cursor{.args = args, .next = 0, .printed = &printed, .refused = std::nullopt};
   while (has_next(cursor)) {
     const std::string_view name = *take(cursor);

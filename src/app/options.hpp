@@ -12,6 +12,7 @@
 
 #include "app/headless_outputs.hpp"
 #include "engine/round_setup.hpp"
+#include "frontend/controls.hpp"
 #include "frontend/platform.hpp"
 #include "frontend/play_preferences.hpp"
 #include "frontend/selector_state.hpp"
@@ -21,8 +22,9 @@ namespace nivolt {
 struct Options {
   // Play and presentation.
   bool play = false;
-  WindowLook window;            // --scale (already brought into 1..8), --fullscreen, --aspect
-  PlayPreferences preferences;  // --marker, --sound, --no-sound, --screenshot-format
+  WindowLook window;            // --scale (already brought into 1..8), --fullscreen, --no-fullscreen, --aspect
+  PlayPreferences preferences;  // --marker, --sound, --no-sound, --volume, --screenshot-format
+  Controls controls = default_controls();  // the settings file's bindings; no option changes them
   std::optional<std::string> sound_dump;
   std::optional<bool> panel_auto;  // unset, or on/off as last given
   bool verbose = false;
@@ -39,6 +41,9 @@ struct Options {
   std::optional<std::string> join;
   std::optional<double> pace;
   std::optional<std::string> net_log;
+  std::optional<std::string> config;  // the settings file to read in place of the usual one
+  bool write_config = false;          // write the settings file with its defaults, unless it exists
+  bool replace_config = false;        // the same, replacing an existing file
 
   // Asked for help or the version: nothing after the option was read.
   bool help = false;
@@ -86,8 +91,14 @@ struct Options {
 
 // Parses the arguments after the program name. Text the parser prints on standard output while
 // parsing (the --fps line) is appended to `printed` in order, even when a later argument fails.
-// The error is the exact message, with its trailing "\n".
-std::expected<Options, std::string> parse_options(std::span<const std::string> args, std::string& printed);
+// The error is the exact message, with its trailing "\n". Options not given keep their value in
+// `start` (the settings file's, or the defaults).
+std::expected<Options, std::string> parse_options(std::span<const std::string> args, std::string& printed,
+                                                  Options start = {});
+
+// round(240 / fps) ticks a game frame, brought into 0..4294967295; a rate that --fps takes
+// (above 0.5, below 240) gives 1..240 only when it is at least about 0.998.
+std::uint32_t ticks_for_frame_rate(double fps);
 
 // Every option name the parser knows, in the order of its table.
 std::vector<std::string_view> option_names();

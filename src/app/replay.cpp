@@ -125,7 +125,7 @@ std::expected<ReplayOutcome, ReplayFailure> replay_recording(std::string_view te
                                                              const std::optional<Surround>& surround, bool verbose) {
   auto header = read_recording_header(text);
   if (!header) return std::unexpected(ReplayFailure{true, header.error()});
-  auto inputs = parse_script_text(text);
+  auto inputs = parse_script_text(text, SixthKey::named);
   if (!inputs) return std::unexpected(ReplayFailure{true, inputs.error()});
   auto scene = create_round_scene(exe_image, header->setup, surround, header->held_at_start, verbose);
   if (!scene) return std::unexpected(ReplayFailure{false, scene.error()});

@@ -21,7 +21,9 @@
 #include "app/round_setup_from_options.hpp"
 #include "app/round_shot_scene.hpp"
 #include "app/run.hpp"
+#include "app/settings_load.hpp"
 #include "app/setup_scene.hpp"
+#include "frontend/demo_stream.hpp"
 #include "frontend/game_files.hpp"
 #include "originals/data_dir.hpp"
 #include "originals/executable_image.hpp"
@@ -93,8 +95,15 @@ int run_round_scene(const Run& run) {
                                    .verbose = run.console.verbose});
   }
   if (run.play_capable) {
-    if (const auto probed = run_cpu_probes(options, *image, setup)) return *probed;
-    return run_interactive_round(run, std::move(*image), setup);
+    // --demo plays the recorded demo in the window, both vantors on the stream.
+    std::optional<RoundSetup> demo;
+    if (options.demo) {
+      auto stream = load_round_scene_demo(*image, run.originals.folder);
+      if (!stream) return stream.error();
+      demo = demo_setup(setup, std::move(*stream));
+    }
+    if (const auto probed = run_cpu_probes(options, *image, demo.value_or(setup))) return *probed;
+    return run_interactive_round(run, std::move(*image), setup, std::move(demo));
   }
   return run_headless_round(options, *image, setup, *inputs, run.originals.folder, run.console.verbose);
 }
@@ -126,7 +135,7 @@ int run_replay_mode(const Run& run) {
 int dispatch(const Run& run) {
   if (run.options.replay) return run_replay_mode(run);
   if ((run.options.host_port || run.options.join) && run.options.scene != "round") {
-    fmt::print(stderr, "nivolt: --host and --join play a headless round with --scene round; online play in the "
+    print_text(stderr, "nivolt: --host and --join play a headless round with --scene round; online play in the "
                        "window is not built yet\n");
     return 2;
   }
@@ -135,11 +144,39 @@ int dispatch(const Run& run) {
   return run_headless_intro(run.options, run.originals.folder, run.console);
 }
 
+// Runs that open the window read the settings file; the modes that only write pictures,
+// traces or files never do, so their outputs depend on the command line alone.
+bool reads_settings(const Options& options, bool play_capable, bool interactive) {
+  if (!play_capable || options.where || options.install || options.replay) return false;
+  return interactive || options.scene == "round";
+}
+
+// Puts the settings file under the command line: its entries become the values the arguments
+// are parsed over once more. The status to exit with when the file is wrong.
+std::optional<int> read_settings_file(std::span<const std::string> args, const UserEnvironment& environment,
+                                      const ConsoleMode& console, Options& options) {
+  const auto path = settings_path(options, environment);
+  if (!path) return std::nullopt;
+  const auto loaded = load_settings(*path, options.config.has_value());
+  if (!loaded) {
+    report(console, loaded.error());
+    return 2;
+  }
+  if (!*loaded) return std::nullopt;
+  Options start;
+  apply_settings(**loaded, start);
+  std::string printed_again;  // the same arguments parsed before: the same lines, printed once
+  auto reparsed = parse_options(args, printed_again, std::move(start));
+  if (reparsed) options = std::move(*reparsed);
+  if (console.verbose) print_text(stdout, "nivolt: settings read from {}\n", path_text(*path));
+  return std::nullopt;
+}
+
 }  // namespace
 
 int run_startup(std::span<const std::string> args, const Platform& platform) {
   std::string printed;
-  const auto parsed = parse_options(args, printed);
+  auto parsed = parse_options(args, printed);
   if (parsed && (parsed->help || parsed->version)) {
     print_text(stdout, "{}", parsed->help ? help_text() : version_text());
     return 0;
@@ -150,28 +187,37 @@ int run_startup(std::span<const std::string> args, const Platform& platform) {
     print_text(stderr, "{}", parsed.error());
     return 2;
   }
-  const Options& options = *parsed;
+  Options options = std::move(*parsed);
 
   const bool verbose = verbose_requested(args);
   const bool play_only = is_play_only(args);
-  Run run{.options = options,
-          .platform = platform,
-          .console = {.verbose = verbose,
-                      .detached = console_may_be_released(verbose, play_only),
-                      .desktop = desktop_boxes_wanted(options.desktop, verbose, play_only)},
-          .environment = read_user_environment(),
-          .originals = {},
-          .executable = {}};
-  run.play_capable = play_only || options.play;
+  const ConsoleMode console{.verbose = verbose,
+                            .detached = console_may_be_released(verbose, play_only),
+                            .desktop = desktop_boxes_wanted(options.desktop, verbose, play_only)};
+  const UserEnvironment environment = read_user_environment();
+  if (options.write_config || options.replace_config) return run_write_config(options, environment);
+  const bool play_capable = play_only || options.play;
   const std::optional<std::string> headless_option = first_headless_option(args);
   const bool intro_scene = options.scene == "intro";
-  run.interactive = intro_scene && run.play_capable && !headless_option;
-  if (intro_scene && run.play_capable && headless_option) {
+  const bool interactive = intro_scene && play_capable && !headless_option;
+  if (intro_scene && play_capable && headless_option) {
     print_text(stderr,
                "nivolt: {} asks for headless output, so --play is not used here. Run `nivolt` with no arguments "
                "(or only --scale/--data-dir/--no-sound/--sound/--fps) to play.\n",
                *headless_option);
   }
+  if (reads_settings(options, play_capable, interactive)) {
+    if (const auto status = read_settings_file(args, environment, console, options)) return *status;
+  }
+
+  Run run{.options = options,
+          .platform = platform,
+          .console = console,
+          .environment = environment,
+          .originals = {},
+          .executable = {}};
+  run.play_capable = play_capable;
+  run.interactive = interactive;
   run.clock_seeding = decide_clock_seeding(options, run.play_capable);
 
   const ReleaseTable& table = built_in_release_table();

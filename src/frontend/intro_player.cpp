@@ -57,11 +57,12 @@ std::expected<IntroOutcome, std::string> play_intro(Window& window, const IntroE
 
   engine.seek(0);
   if (auto shown = window.present(engine.render(), palette_0); !shown) return std::unexpected(shown.error());
-  for (std::uint32_t pass = 0; pass < intro_card_ticks; ++pass) {
+  // The card is a still picture: between polls the window may sleep until input comes.
+  for (std::uint64_t held = 0; held < intro_card_ticks;) {
     const Pass outcome = poll_pass(window);
     if (outcome == Pass::closed) return IntroOutcome::window_closed;
     if (outcome == Pass::skip) return skipped(narrator);
-    wait_next_tick(window);
+    held += wait_ticks_or_input(window, intro_card_ticks - held);
   }
 
   engine.seek(1);

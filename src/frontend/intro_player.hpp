@@ -1,7 +1,8 @@
 #pragma once
 // The intro in the window: the first card held for the DOS intro's 15 seconds, then the
 // animated scene stepped at a pace tied to the game's frame divisor. A fresh key press of
-// Return/Space/keypad Enter or Escape, or a click, skips it.
+// Return/Space/keypad Enter or Escape, or a click, skips it. While the card shows, the window
+// sleeps until input comes rather than polling every tick.
 
 #include <cstdint>
 #include <expected>

@@ -1,6 +1,9 @@
 #include "frontend/play_loop.hpp"
 
+#include <chrono>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/prng.hpp"
 #include "engine/speaker_word.hpp"
@@ -16,6 +19,8 @@ constexpr std::uint32_t panel_timeout_frames = 1000;
 constexpr double panel_timeout_seconds = 33.333;
 constexpr std::uint64_t idle_step_ticks = 8;
 constexpr std::uint64_t selector_redraw_ticks = 8;
+// A paused loop looks at its input and its pause switch this often, and sleeps in between.
+constexpr std::chrono::milliseconds pause_look_interval{50};
 
 using PlayResult = std::expected<void, std::string>;
 
@@ -23,6 +28,7 @@ struct Loop {
   Window& window;
   SelectorState& selector;
   const PlaySettings& settings;
+  PauseSwitch& pause;
   Narrator narrator;
   std::optional<SpeakerLine> speaker{};
   RoundSetup current_setup;
@@ -32,6 +38,8 @@ struct Loop {
   std::uint32_t shot_count = 0;
   bool shot_pending = false;
   std::optional<RoundRecording> recording{};
+  bool paused = false;                  // the pause as the loop has put it into effect
+  std::uint32_t word_before_pause = 0;  // what the speaker sounded when the pause began
 };
 
 void silence(Loop& loop) {
@@ -43,7 +51,7 @@ void open_sound(Loop& loop, const OpenSpeaker& open_speaker) {
     loop.narrator.say("nivolt: sound off (--no-sound)\n");
     return;
   }
-  if (open_speaker) loop.speaker = open_speaker();
+  if (open_speaker) loop.speaker = open_speaker(loop.settings.preferences.volume);
   if (!loop.speaker) {
     loop.narrator.say("nivolt: no audio device — running silent\n");
     return;
@@ -87,8 +95,72 @@ PlayResult keep_recording(Loop& loop) {
   return {};
 }
 
+RoundSceneOutputs scene_outputs(Loop& loop) {
+  return RoundSceneOutputs{.window = loop.window,
+                           .narrator = loop.narrator,
+                           .speaker = loop.speaker,
+                           .trace = loop.settings.trace,
+                           .marker = loop.marker,
+                           .shot_pending = loop.shot_pending,
+                           .shot_count = loop.shot_count,
+                           .shot_folder = loop.settings.shot_folder,
+                           .shot_format = loop.settings.preferences.screenshot_format,
+                           .panel_auto = loop.settings.panel_auto};
+}
+
+// --- pause -------------------------------------------------------------------------
+
+void set_title(Loop& loop, std::string_view title) {
+  if (loop.window.set_title) loop.window.set_title(title);
+}
+
+void begin_pause(Loop& loop) {
+  loop.paused = true;
+  if (loop.speaker) loop.word_before_pause = loop.speaker->word->exchange(silent_speaker_word);
+  set_title(loop, fmt::format("{} — paused", window_title));
+  loop.narrator.say("nivolt: paused — P resumes; the round's state: {}\n", round_state_line(*loop.round));
+}
+
+// The round goes on where it stopped, on a schedule that starts now: the time paused is not
+// made up in a burst of ticks.
+void end_pause(Loop& loop) {
+  loop.paused = false;
+  if (loop.speaker) loop.speaker->word->store(loop.word_before_pause);
+  set_title(loop, window_title);
+  loop.window.pacer = start_pacer(loop.window.now());
+  loop.narrator.say("nivolt: resumed\n");
+}
+
+// A round that ends or restarts takes its pause with it.
+void drop_pause(Loop& loop) {
+  loop.pause.paused.store(false);
+  if (!loop.paused) return;
+  loop.paused = false;
+  set_title(loop, window_title);
+}
+
+// Puts a change of the switch, by P or from elsewhere, into effect.
+void follow_pause(Loop& loop) {
+  const bool wanted = loop.pause.paused.load();
+  if (wanted == loop.paused) return;
+  if (wanted) {
+    begin_pause(loop);
+  } else {
+    end_pause(loop);
+  }
+}
+
+// While paused only F1 and F2 act: the marker shows at once, a screenshot is saved at once.
+PlayResult paused_tick(Loop& loop, const InputSnapshot& input) {
+  if (was_pressed(input, key_name::screenshot)) loop.shot_pending = true;
+  if (!loop.shot_pending && !was_pressed(input, key_name::marker)) return {};
+  RoundSceneOutputs outputs = scene_outputs(loop);
+  return redraw_round_scene(*loop.round, outputs);
+}
+
 // The round's end or Escape: the selector comes back as it was, its switches cleared.
 void leave_round(Loop& loop) {
+  drop_pause(loop);
   silence(loop);
   loop.selector.started = false;
   loop.selector.demo = false;
@@ -107,23 +179,18 @@ PlayResult round_tick(Loop& loop, const InputSnapshot& input) {
   }
   if (was_pressed(input, key_name::restart)) {
     loop.narrator.say("nivolt: restarting the round\n");
+    drop_pause(loop);
     silence(loop);
     if (auto kept = keep_recording(loop); !kept) return kept;
     return start_round(loop, input.held);
   }
+  if (was_pressed(input, key_name::pause)) press_pause(loop.pause);
+  follow_pause(loop);
+  if (loop.paused) return paused_tick(loop, input);
   if (loop.recording) record_tick(*loop.recording, input.held);
   // A frame is drawn only every few ticks; a screenshot asked for in between waits for it.
   if (was_pressed(input, key_name::screenshot)) loop.shot_pending = true;
-  RoundSceneOutputs outputs{.window = loop.window,
-                            .narrator = loop.narrator,
-                            .speaker = loop.speaker,
-                            .trace = loop.settings.trace,
-                            .marker = loop.marker,
-                            .shot_pending = loop.shot_pending,
-                            .shot_count = loop.shot_count,
-                            .shot_folder = loop.settings.shot_folder,
-                            .shot_format = loop.settings.preferences.screenshot_format,
-                            .panel_auto = loop.settings.panel_auto};
+  RoundSceneOutputs outputs = scene_outputs(loop);
   const auto progress = advance_round_scene(*loop.round, input, outputs);
   if (!progress) return std::unexpected(progress.error());
   if (loop.recording && checkpoint_due(*loop.recording)) {
@@ -244,11 +311,13 @@ RoundSetup setup_for_go(const RoundSetup& base_setup, const SelectorState& selec
 
 std::expected<void, std::string> run_play(Window& window, const OpenSpeaker& open_speaker, SelectorState& selector,
                                           const PlaySettings& settings) {
+  PauseSwitch own_pause;
   Loop loop{.window = window,
             .selector = selector,
             .settings = settings,
+            .pause = settings.pause != nullptr ? *settings.pause : own_pause,
             .narrator = {settings.verbose, settings.print},
-            .current_setup = settings.base_setup,
+            .current_setup = settings.go && settings.first_round ? *settings.first_round : settings.base_setup,
             .marker = settings.preferences.marker};
   if (auto begun = begin(loop, open_speaker); !begun) return begun;
   for (;;) {
@@ -263,7 +332,11 @@ std::expected<void, std::string> run_play(Window& window, const OpenSpeaker& ope
       if (!next) return std::unexpected(next.error());
       if (*next == Next::quit) return {};
     }
-    wait_next_tick(window);
+    if (loop.paused && window.await_input) {
+      window.await_input(window.now() + pause_look_interval);
+    } else {
+      wait_next_tick(window);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/round_setup.hpp"
 #include "engine/speaker_trace.hpp"
+#include "frontend/pause.hpp"
 #include "frontend/play_preferences.hpp"
 #include "frontend/recording.hpp"
 #include "frontend/selector_state.hpp"
@@ -33,7 +34,10 @@ struct PlaySettings {
   RoundSetup base_setup;  // never changed by the loop
   Bytes exe_image;        // vantor.exe; every round gets its own copy
   PlayPreferences preferences;
-  bool go = false;          // start in a round made from base_setup, skipping the selector
+  bool go = false;  // start in a round made from base_setup, skipping the selector
+  // With go: the first round's set-up when it is not base_setup (the recorded demo); R
+  // restarts it, a GO! on the selector afterwards starts from base_setup.
+  std::optional<RoundSetup> first_round;
   bool panel_auto = false;  // the idle selector starts the attract demo
   std::optional<DemoStream> demo;
   SpeakerTrace* trace = nullptr;     // --sound-dump, or none
@@ -46,6 +50,8 @@ struct PlaySettings {
   // Every round played (not the attract demo) is handed here when it ends: by its own
   // end, Escape, R or the window closing. None: nothing is recorded.
   KeepRecording keep_recording;
+  // Pauses the round; shared with whatever else may pause play. None: the loop keeps its own.
+  PauseSwitch* pause = nullptr;
 };
 
 // The run's set-up with the selector's island, launch site and difficulty, both vantors
@@ -54,7 +60,9 @@ RoundSetup setup_for_go(const RoundSetup& base_setup, const SelectorState& selec
 
 // Runs until Escape on the selector or the window is closed (success), or until a round
 // cannot be created, a frame cannot be presented or a screenshot cannot be written.
-// The speaker is opened before the first tick when sound is on.
+// The speaker is opened before the first tick when sound is on. P pauses a round: the
+// picture stays, the speaker is silent, the title says so and the window sleeps until
+// input comes; P again resumes on a fresh schedule, without catching up on the pause.
 std::expected<void, std::string> run_play(Window& window, const OpenSpeaker& open_speaker, SelectorState& selector,
                                           const PlaySettings& settings);
 

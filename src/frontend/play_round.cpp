@@ -146,6 +146,10 @@ std::expected<RoundProgress, std::string> advance_round_scene(RoundScene& scene,
   return RoundProgress::playing;
 }
 
+PresentResult redraw_round_scene(RoundScene& scene, RoundSceneOutputs& outputs) {
+  return draw_round(scene.round, outputs);
+}
+
 bool tick_round_scene(RoundScene& scene, const HeldKeys& held) {
   tick(scene.round.state, tick_keys_from_bytes(held));
   return scene.round.state.phase == Phase::over;

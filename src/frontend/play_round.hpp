@@ -57,6 +57,10 @@ enum class RoundProgress { playing, over };
 std::expected<RoundProgress, std::string> advance_round_scene(RoundScene& scene, const InputSnapshot& input,
                                                               RoundSceneOutputs& outputs);
 
+// Draws the round as it stands, saves a pending screenshot and presents it; the engine does
+// not move (a paused round).
+PresentResult redraw_round_scene(RoundScene& scene, RoundSceneOutputs& outputs);
+
 // One tick of the engine with the held keys and nothing else: no sound, no drawing.
 // Whether the round is over afterwards.
 bool tick_round_scene(RoundScene& scene, const HeldKeys& held);

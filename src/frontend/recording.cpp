@@ -18,7 +18,8 @@ namespace {
 constexpr std::string_view format_line_start = "# nivolt recording ";
 constexpr std::string_view end_setting = "end";
 constexpr std::string_view checkpoint_setting = "at";
-constexpr std::array<std::string_view, 5> key_words = {"up", "down", "left", "right", "fire"};
+// The words of input scripts, and the one recordings add for the sixth key.
+constexpr std::array<std::string_view, 6> key_words = {"up", "down", "left", "right", "fire", "sixth"};
 
 // --- values ------------------------------------------------------------------------
 
@@ -74,13 +75,15 @@ std::vector<std::string_view> words(std::string_view text) {
   return found;
 }
 
+// A new round takes over only the directions and fire already down; a sixth key held then is
+// written as up, as the round saw it.
 std::string held_text(const std::optional<HeldKeys>& taken_over) {
   if (!taken_over) return "none";
   const HeldKeys& held = *taken_over;
   std::string text;
   for (std::size_t i = 0; i < held.size(); ++i) {
     if (i == keys_per_vantor) text += ' ';
-    text += held[i] != 0 ? '1' : '0';
+    text += held[i] != 0 && i % keys_per_vantor != key_sixth ? '1' : '0';
   }
   return text;
 }
@@ -400,8 +403,6 @@ void record_tick(RoundRecording& recording, const HeldKeys& held) {
   ++recording.ticks;
   HeldKeys keys{};
   for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = held[i] != 0 ? 1 : 0;
-  keys[key_sixth] = 0;
-  keys[keys_per_vantor + key_sixth] = 0;
   if (!recording.runs.empty() && recording.runs.back().keys == keys) {
     ++recording.runs.back().ticks;
     return;

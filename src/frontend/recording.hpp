@@ -59,7 +59,8 @@ struct RoundRecording {
   std::string last_state_line;  // without its line end
 };
 
-// Adds one tick's held keys (any non-zero byte counts as held; the sixth keys are never kept).
+// Adds one tick's held keys (any non-zero byte counts as held). A sixth key held is written
+// "sixth" ("2:sixth" for vantor 2), a word only a replay reads.
 void record_tick(RoundRecording& recording, const HeldKeys& held);
 
 std::uint64_t recorded_ticks(const RoundRecording& recording);

@@ -36,7 +36,7 @@ void fill_buffer(void* userdata, Uint8* stream, int length) {
 
 }  // namespace
 
-std::optional<SpeakerLine> open_sdl_speaker() {
+std::optional<SpeakerLine> open_sdl_speaker(int volume) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::nullopt;
   auto speaker = std::make_shared<SdlSpeaker>();
   SDL_AudioSpec wanted{};
@@ -51,6 +51,7 @@ std::optional<SpeakerLine> open_sdl_speaker() {
   speaker->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (speaker->device == 0 || granted.freq <= 0) return std::nullopt;
   speaker->wave.rate = granted.freq;
+  speaker->wave.volume = wave_volume(volume);
   SDL_PauseAudioDevice(speaker->device, 0);
   const int rate = granted.freq;
   return SpeakerLine{std::shared_ptr<std::atomic<std::uint32_t>>(speaker, &speaker->word), rate};

@@ -4,6 +4,9 @@ namespace nivolt {
 
 namespace {
 
+static_assert(pad_button_names.size() == SDL_CONTROLLER_BUTTON_MAX, "a name for every button, in SDL's order");
+static_assert(pad_axis_names.size() == SDL_CONTROLLER_AXIS_MAX, "a name for every axis, in SDL's order");
+
 bool holds_instance(const SdlGamepads& gamepads, SDL_JoystickID id) {
   for (SDL_GameController* pad : gamepads.pads) {
     if (pad != nullptr && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return true;
@@ -32,17 +35,15 @@ void close_pad(SdlGamepads& gamepads, SDL_JoystickID id) {
 }
 
 PadReading read_pad(SDL_GameController* pad) {
-  if (pad == nullptr || SDL_GameControllerGetAttached(pad) == SDL_FALSE) return {};
-  const auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
-  return PadReading{.dpad_up = button(SDL_CONTROLLER_BUTTON_DPAD_UP),
-                    .dpad_down = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
-                    .dpad_left = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
-                    .dpad_right = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
-                    .stick_x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
-                    .stick_y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY),
-                    .a = button(SDL_CONTROLLER_BUTTON_A),
-                    .start = button(SDL_CONTROLLER_BUTTON_START),
-                    .back = button(SDL_CONTROLLER_BUTTON_BACK)};
+  PadReading reading;
+  if (pad == nullptr || SDL_GameControllerGetAttached(pad) == SDL_FALSE) return reading;
+  for (std::size_t b = 0; b < reading.buttons.size(); ++b) {
+    reading.buttons[b] = SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)) != 0;
+  }
+  for (std::size_t a = 0; a < reading.axes.size(); ++a) {
+    reading.axes[a] = SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a));
+  }
+  return reading;
 }
 
 }  // namespace
@@ -67,11 +68,11 @@ bool handle_gamepad_event(SdlGamepads& gamepads, const SDL_Event& event) {
   return false;
 }
 
-void merge_gamepads(SdlGamepads& gamepads, InputSnapshot& input) {
+void merge_gamepads(SdlGamepads& gamepads, const std::array<PadActions, max_gamepads>& actions, InputSnapshot& input) {
   for (std::size_t slot = 0; slot < max_gamepads; ++slot) {
     if (gamepads.pads[slot] == nullptr) continue;
     const PadReading now = read_pad(gamepads.pads[slot]);
-    merge_pad(input, slot, gamepads.last[slot], now);
+    merge_pad(input, slot, actions[slot], gamepads.last[slot], now);
     gamepads.last[slot] = now;
   }
 }

@@ -29,7 +29,7 @@ bool start_gamepads();
 // other event.
 bool handle_gamepad_event(SdlGamepads& gamepads, const SDL_Event& event);
 
-// Reads the open pads and adds them to the snapshot (see merge_pad).
-void merge_gamepads(SdlGamepads& gamepads, InputSnapshot& input);
+// Reads the open pads and adds them to the snapshot through each pad's bindings (see merge_pad).
+void merge_gamepads(SdlGamepads& gamepads, const std::array<PadActions, max_gamepads>& actions, InputSnapshot& input);
 
 }  // namespace nivolt

@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -19,6 +22,10 @@ namespace nivolt {
 namespace {
 
 constexpr int rgb_pitch = static_cast<int>(frame_width * 3);
+static_assert(scancode_count == SDL_NUM_SCANCODES, "the bindings' keyboard is SDL's");
+// While a window waits for input with pads plugged in, SDL itself would look at them every
+// millisecond; the wait looks this often instead.
+constexpr std::chrono::milliseconds pad_look_interval{20};
 
 struct SdlWindow {
   SDL_Window* window = nullptr;
@@ -27,6 +34,9 @@ struct SdlWindow {
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(frame_pixels * 3, 0);
   PixelAspect aspect = PixelAspect::square;
   SdlGamepads gamepads;
+  Controls controls;
+  std::optional<SDL_Event> pending;  // taken from the queue by a wait, handled by the next poll
+  bool shown = false;                // a picture is in the texture
 
   SdlWindow() = default;
   SdlWindow(const SdlWindow&) = delete;
@@ -53,11 +63,8 @@ std::expected<void, std::string> refuse_invisible_driver() {
   return {};
 }
 
-PresentResult present_frame(SdlWindow& sdl, const Frame& frame, const Palette& palette) {
-  frame_to_rgb(frame, palette, sdl.pixels);
-  if (SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), rgb_pitch) != 0) {
-    return std::unexpected(sdl_failure("texture upload"));
-  }
+// Puts the texture's picture into the window again.
+PresentResult show_texture(SdlWindow& sdl) {
   if (SDL_RenderClear(sdl.renderer) != 0) return std::unexpected(sdl_failure("clear"));
   int width = 0;
   int height = 0;
@@ -67,6 +74,15 @@ PresentResult present_frame(SdlWindow& sdl, const Frame& frame, const Palette& p
   if (SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &target) != 0) return std::unexpected(sdl_failure("copy"));
   SDL_RenderPresent(sdl.renderer);
   return {};
+}
+
+PresentResult present_frame(SdlWindow& sdl, const Frame& frame, const Palette& palette) {
+  frame_to_rgb(frame, palette, sdl.pixels);
+  if (SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), rgb_pitch) != 0) {
+    return std::unexpected(sdl_failure("texture upload"));
+  }
+  sdl.shown = true;
+  return show_texture(sdl);
 }
 
 std::string_view pressed_name(SDL_Keycode key) {
@@ -98,21 +114,11 @@ std::string_view pressed_name(SDL_Keycode key) {
   }
 }
 
-HeldKeys read_held_keys() {
-  const Uint8* held = SDL_GetKeyboardState(nullptr);
-  auto is_held = [&](SDL_Scancode code) -> std::uint8_t { return held[code] != 0 ? 1 : 0; };
-  return {is_held(SDL_SCANCODE_UP),
-          is_held(SDL_SCANCODE_DOWN),
-          is_held(SDL_SCANCODE_LEFT),
-          is_held(SDL_SCANCODE_RIGHT),
-          static_cast<std::uint8_t>(is_held(SDL_SCANCODE_RETURN) | is_held(SDL_SCANCODE_KP_ENTER)),
-          0,
-          is_held(SDL_SCANCODE_W),
-          is_held(SDL_SCANCODE_X),
-          is_held(SDL_SCANCODE_A),
-          is_held(SDL_SCANCODE_D),
-          is_held(SDL_SCANCODE_Q),
-          0};
+HeldKeys read_held_keys(const SdlWindow& sdl) {
+  int count = 0;
+  const Uint8* held = SDL_GetKeyboardState(&count);
+  return held_keys(sdl.controls.keys,
+                   std::span<const std::uint8_t>(held, static_cast<std::size_t>(std::max(count, 0))));
 }
 
 bool toggles_fullscreen(const SDL_Keysym& key) {
@@ -125,33 +131,70 @@ void toggle_fullscreen(SDL_Window* window) {
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// A picture that sat still while the window was uncovered, resized or made fullscreen is
+// put back at once, not at the next frame (which a paused round would never draw).
+bool needs_redraw(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return false;
+  const auto what = event.window.event;
+  return what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED;
+}
+
+void handle_event(SdlWindow& sdl, const SDL_Event& event, InputSnapshot& input) {
+  if (event.type == SDL_QUIT) {
+    input.quit = true;
+  } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+    input.clicked = true;
+  } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+    if (toggles_fullscreen(event.key.keysym)) {
+      toggle_fullscreen(sdl.window);
+      return;
+    }
+    const std::string_view name = pressed_name(event.key.keysym.sym);
+    if (!name.empty()) input.pressed.push_back(name);
+  } else if (needs_redraw(event) && sdl.shown) {
+    static_cast<void>(show_texture(sdl));  // a failure shows at the next present
+  } else {
+    handle_gamepad_event(sdl.gamepads, event);
+  }
+}
+
 InputSnapshot poll_input(SdlWindow& sdl) {
   InputSnapshot input;
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    if (event.type == SDL_QUIT) {
-      input.quit = true;
-    } else if (event.type == SDL_MOUSEBUTTONDOWN) {
-      input.clicked = true;
-    } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-      if (toggles_fullscreen(event.key.keysym)) {
-        toggle_fullscreen(sdl.window);
-        continue;
-      }
-      const std::string_view name = pressed_name(event.key.keysym.sym);
-      if (!name.empty()) input.pressed.push_back(name);
-    } else {
-      handle_gamepad_event(sdl.gamepads, event);
-    }
+  if (sdl.pending) {
+    handle_event(sdl, *sdl.pending, input);
+    sdl.pending.reset();
   }
-  input.held = read_held_keys();
-  merge_gamepads(sdl.gamepads, input);
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle_event(sdl, event, input);
+  input.held = read_held_keys(sdl);
+  merge_gamepads(sdl.gamepads, sdl.controls.pads, input);
   return input;
+}
+
+// Sleeps until an event comes or the time does. SDL waits on the display's own connection;
+// with pads plugged in it would look at them every millisecond, so the wait looks at the
+// queue every few milliseconds instead.
+void await_input(SdlWindow& sdl, TickTime until) {
+  using namespace std::chrono;
+  while (!sdl.pending) {
+    const auto left = until - steady_clock::now();
+    if (left <= nanoseconds::zero()) return;
+    SDL_Event event;
+    if (SDL_NumJoysticks() > 0) {
+      std::this_thread::sleep_for(std::min<nanoseconds>(left, pad_look_interval));
+      if (SDL_PollEvent(&event) != 0) sdl.pending = event;
+      continue;
+    }
+    const auto wait = ceil<milliseconds>(left).count();
+    const int timeout = static_cast<int>(std::min<decltype(wait)>(wait, 1000));
+    if (SDL_WaitEventTimeout(&event, timeout) != 0) sdl.pending = event;
+  }
 }
 
 }  // namespace
 
-std::expected<Window, std::string> open_sdl_window(std::string_view title, const WindowLook& look) {
+std::expected<Window, std::string> open_sdl_window(std::string_view title, const WindowLook& look,
+                                                   const Controls& controls) {
   if (SDL_Init(0) != 0) return std::unexpected(sdl_failure("SDL init"));
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::unexpected(sdl_failure("SDL video"));
   if (auto refused = refuse_invisible_driver(); !refused) return std::unexpected(refused.error());
@@ -159,6 +202,7 @@ std::expected<Window, std::string> open_sdl_window(std::string_view title, const
 
   auto sdl = std::make_shared<SdlWindow>();
   sdl->aspect = look.aspect;
+  sdl->controls = controls;
   const std::string title_text(title);
   // The window opens at the scale asked for; it may be resized or made fullscreen later.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (look.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -183,6 +227,8 @@ std::expected<Window, std::string> open_sdl_window(std::string_view title, const
   window.present = [sdl](const Frame& frame, const Palette& palette) { return present_frame(*sdl, frame, palette); };
   window.now = [] { return std::chrono::steady_clock::now(); };
   window.sleep_until = [](TickTime deadline) { std::this_thread::sleep_until(deadline); };
+  window.await_input = [sdl](TickTime until) { await_input(*sdl, until); };
+  window.set_title = [sdl](std::string_view text) { SDL_SetWindowTitle(sdl->window, std::string(text).c_str()); };
   window.pacer = start_pacer(window.now());
   return window;
 }

@@ -63,10 +63,20 @@ struct Window {
   std::function<PresentResult(const Frame&, const Palette&)> present;
   std::function<TickTime()> now;  // monotonic
   std::function<void(TickTime)> sleep_until;
+  // Sleeps until input waits to be polled or the time comes, whichever is first. A window
+  // without it is polled on every tick, however still the picture.
+  std::function<void(TickTime until)> await_input;
+  std::function<void(std::string_view title)> set_title;  // none: the title stays
   Pacer pacer;
 };
 
 inline void wait_next_tick(Window& window) { wait_next_tick(window.pacer, window.now, window.sleep_until); }
+
+// Waits as a still picture may: until input arrives or `most` ticks have passed, and moves
+// the schedule over the ticks that passed. Gives their number, at least 1 (a wait that input
+// cuts short within the first tick waits out that tick), so a caller that counts ticks and
+// polls after each wait stays in step. A window that cannot wait for input waits one tick.
+std::uint64_t wait_ticks_or_input(Window& window, std::uint64_t most);
 
 // 0 becomes 1, anything above 8 becomes 8.
 inline int clamp_window_scale(int scale) {

@@ -63,6 +63,7 @@ TEST(ParseScript, ErrorsNameTheLineAndTheToken) {
       {"2:1:up", "line 1: unknown key 1:up (up/down/left/right/fire/wait)"},
       {"*3 up", "line 1: unknown key *3 (up/down/left/right/fire/wait)"},
       {"jump *0", "line 1: unknown key jump (up/down/left/right/fire/wait)"},
+      {"up sixth", "line 1: unknown key sixth (up/down/left/right/fire/wait)"},  // only a replay names it
       {"up *x", "line 1: bad repeat *x"},
       {"jump *X", "line 1: bad repeat *X"},
       {"*", "line 1: bad repeat *"},
@@ -78,6 +79,12 @@ TEST(ParseScript, ErrorsNameTheLineAndTheToken) {
     ASSERT_FALSE(runs) << text;
     EXPECT_EQ(runs.error(), error) << text;
   }
+}
+
+TEST(ParseScript, ARecordingsKeyLinesMayNameTheSixthKey) {
+  const auto runs = parse_script_text("right Sixth 2:sixth *3\n2:SIXTH\n", SixthKey::named);
+  ASSERT_TRUE(runs) << runs.error();
+  EXPECT_EQ(*runs, (InputRuns{{held({key_right, key_sixth, p2 + key_sixth}), 3}, {held({p2 + key_sixth}), 1}}));
 }
 
 TEST(ParseScript, WindowsLineEndsParseTheSame) {

@@ -45,6 +45,12 @@ TEST(ParseOptions, AcceptedListsGiveExactlyTheExpectedFields) {
       {{"--desktop"}, [](Options& o) { o.desktop = true; }},
       {{"--aspect", "4:3"}, [](Options& o) { o.window.aspect = PixelAspect::four_by_three; }},
       {{"--aspect", "4:3", "--aspect", "1:1"}, [](Options&) {}},
+      {{"--fullscreen", "--no-fullscreen"}, [](Options&) {}},
+      {{"--volume", "0"}, [](Options& o) { o.preferences.volume = 0; }},
+      {{"--volume", "+100"}, [](Options&) {}},
+      {{"--config", "--my.toml"}, [](Options& o) { o.config = "--my.toml"; }},
+      {{"--write-config"}, [](Options& o) { o.write_config = true; }},
+      {{"--replace-config"}, [](Options& o) { o.replace_config = true; }},
       {{"--record", "--round.txt"}, [](Options& o) { o.record = "--round.txt"; }},
       {{"--replay", "r.txt"}, [](Options& o) { o.replay = "r.txt"; }},
       {{"--scale", "-2147483648"}, [](Options& o) { o.window.scale = 1; }},
@@ -275,6 +281,11 @@ TEST(ParseOptions, RefusedListsGiveTheExactMessage) {
       {{"--aspect", "16:9"}, "--aspect expects 1:1 or 4:3, got 16:9\n"},
       {{"--record"}, "--record needs a value\n"},
       {{"--replay"}, "--replay needs a value\n"},
+      {{"--config"}, "--config needs a value\n"},
+      {{"--volume"}, "--volume expects a volume 0..100 (0 is silent)\n"},
+      {{"--volume", "101"}, "--volume expects a volume 0..100 (0 is silent)\n"},
+      {{"--volume", "-1"}, "--volume expects a volume 0..100 (0 is silent)\n"},
+      {{"--volume", "50%"}, "--volume expects a volume 0..100 (0 is silent)\n"},
       // Frame rate.
       {{"--fps", "240"}, "--fps expects a frame rate between 0.5 and 240 (9.2298 = the original)\n"},
       {{"--fps", "0.5"}, "--fps expects a frame rate between 0.5 and 240 (9.2298 = the original)\n"},
@@ -465,6 +476,11 @@ TEST(RawArgumentChecks, PlayOnlyHeadlessAndVerbose) {
       {{"--desktop", "--scale", "2"}, true, std::nullopt, false},
       {{"--record"}, false, std::nullopt, false},
       {{"--replay", "r.txt"}, false, "--replay", false},
+      // The settings file and the volume are for play; writing the file is not.
+      {{"--config", "s.toml", "--volume", "30", "--no-fullscreen"}, true, std::nullopt, false},
+      {{"--config"}, false, std::nullopt, false},
+      {{"--play", "--write-config"}, false, "--write-config", false},
+      {{"--replace-config"}, false, "--replace-config", false},
   };
   for (const RawList& c : cases) {
     SCOPED_TRACE(describe(c.args));

@@ -108,6 +108,29 @@ TEST(RecordAndReplay, RoundsPlayedThroughTheLoopReplayToTheirStateLines) {
   EXPECT_THAT(*outcome->strayed, StartsWith("between ticks 0 and 240 (line "));
 }
 
+// The sixth key, bound to a key, is kept and replayed; held while R restarts the round, it is
+// not taken over into the new round.
+TEST(RecordAndReplay, ARoundPlayedWithTheSixthKeyReplaysToItsStateLine) {
+  RoundSetup setup;
+  setup.players = 2;
+  setup.ticks_given = true;
+  setup.ticks_per_frame = 1;
+  FakeWindow fake;
+  fake.hold(keys({3}), 12).hold(keys({3, 5}), 20).hold(keys({9, 11}), 15);
+  fake.press({"r"}, keys({5, 4})).hold(keys({2, 5}), 30).press({"escape"});
+  const std::vector<RoundRecording> recordings = play_and_record(fake, setup);
+  ASSERT_EQ(recordings.size(), 2u);
+  for (const RoundRecording& recording : recordings) {
+    const std::string text = recording_text(recording);
+    EXPECT_THAT(text, HasSubstr("sixth *"));
+    const auto outcome = replay_recording(text, sandbox_exe(), std::nullopt);
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().message << "\n" << text;
+    EXPECT_EQ(outcome->state_line, recording.last_state_line);
+    EXPECT_FALSE(outcome->difference.has_value()) << *outcome->difference;
+  }
+  EXPECT_THAT(recording_text(recordings[1]), HasSubstr("\n# held 000010 000000\n"));
+}
+
 struct BadRecording {
   const char* what;
   std::function<std::string(const std::string&)> damage;

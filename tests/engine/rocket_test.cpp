@@ -7,6 +7,7 @@
 #include "engine/key_script.hpp"
 #include "engine/movement.hpp"
 #include "engine/rocket.hpp"
+#include "engine/state_line.hpp"
 #include "engine/vantor_fixture.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/sandbox_game.hpp"
@@ -362,8 +363,12 @@ TEST_F(Hatch, TheRidersPictureIsCopiedIntoTheRocket) {
   copy_rocket_picture(live, 1);
 }
 
+// A sanitizer test at heart: with the hatch's tables pointing at the segment's last bytes,
+// every read and write must stay inside the 64 KB segments, which the sanitizer build checks.
+// In any build a read past the end would be a read of whatever lies there; the run must
+// instead come out the same every time, with the segments whole.
 TEST_F(Hatch, HatchTablesPointingAnywhereStayInsideTheSegment) {
-  for (const std::uint16_t wild : {std::uint16_t{0xFFFF}, std::uint16_t{0xFFF0}, std::uint16_t{0x8001}}) {
+  const auto wild_run = [this](std::uint16_t wild) {
     for (const std::size_t action : {28, 30, 32}) {
       game.word(0x2CE6 + action, wild);
       game.word(0x2CA2 + action, wild);
@@ -381,6 +386,16 @@ TEST_F(Hatch, HatchTablesPointingAnywhereStayInsideTheSegment) {
     state.hatch.seq = HatchSeq::close;
     state.vantors[0].walk_frame = 0xFFF0;
     hatch_sequence_step(state);
+    return state;
+  };
+  for (const std::uint16_t wild : {std::uint16_t{0xFFFF}, std::uint16_t{0xFFF0}, std::uint16_t{0x8001}}) {
+    SCOPED_TRACE(wild);
+    const RoundState first = wild_run(wild);
+    const RoundState second = wild_run(wild);
+    EXPECT_EQ(first.objects.size(), 0x10000u);
+    EXPECT_EQ(first.terrain.size(), 0x10000u);
+    EXPECT_EQ(first.objects, second.objects);
+    EXPECT_EQ(state_line(first, false), state_line(second, false));
   }
 }
 

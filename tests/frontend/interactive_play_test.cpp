@@ -9,6 +9,7 @@
 
 #include "app/console.hpp"
 #include "app/startup.hpp"
+#include "engine/round_setup.hpp"
 #include "frontend/fake_window.hpp"
 #include "render/palette.hpp"
 #include "sandbox/sandbox.hpp"
@@ -28,6 +29,8 @@ struct InteractiveStart : ::testing::Test {
   std::string opened_title;
   int opened_scale = 0;
   WindowLook opened_look{};
+  Controls opened_controls{};
+  std::string settings_text;  // the settings file every start reads (--config)
   std::string out;
   std::string err;
 
@@ -35,19 +38,25 @@ struct InteractiveStart : ::testing::Test {
 
   Platform platform() {
     return Platform{
-        .open_window = [this](std::string_view title, const WindowLook& look) -> std::expected<Window, std::string> {
+        .open_window = [this](std::string_view title, const WindowLook& look,
+                              const Controls& controls) -> std::expected<Window, std::string> {
           if (!window_error.empty()) return std::unexpected(window_error);
           opened_title = title;
           opened_scale = look.scale;
           opened_look = look;
+          opened_controls = controls;
           return fake.window(look.scale);
         },
-        .open_speaker = [] { return std::optional<SpeakerLine>{}; },
+        .open_speaker = [](int) { return std::optional<SpeakerLine>{}; },
     };
   }
 
+  // Runs start-up with the game's folder and a settings file of its own (empty unless a test
+  // writes one), so that no settings file of the machine's user is read.
   int start(std::vector<std::string> args) {
-    args.insert(args.end(), {"--assets", game.path().string(), "--no-verify"});
+    const auto settings = game.path() / "settings.toml";
+    EXPECT_TRUE(write_file(settings, settings_text));
+    args.insert(args.end(), {"--assets", game.path().string(), "--no-verify", "--config", settings.string()});
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const int status = run_startup(args, platform());
@@ -203,6 +212,65 @@ TEST_F(InteractiveStart, ADesktopStartShowsItsFailuresInABoxAndNoOtherStartDoes)
   }
   EXPECT_FALSE(std::filesystem::exists(game.path() / "missing"));
   set_message_box_shower(previous);
+}
+
+TEST_F(InteractiveStart, TheSettingsFileSetsTheWindowAndTheKeysUnderTheCommandLine) {
+  settings_text = "scale = 5\nfullscreen = true\naspect = \"4:3\"\n[keys.player1]\nsixth = \"Right Shift\"\n";
+  fake.idle(10).close();
+  EXPECT_EQ(start({"--scale", "2"}), 0) << err;
+  EXPECT_EQ(opened_look, (WindowLook{.scale = 2, .fullscreen = true, .aspect = PixelAspect::four_by_three}));
+  Controls expected = default_controls();
+  expected.keys[0][key_sixth] = {*scancode_named("Right Shift")};
+  EXPECT_EQ(opened_controls, expected);
+}
+
+TEST_F(InteractiveStart, ABadSettingsFileEndsWithStatus2BeforeAnyWindowOpens) {
+  settings_text = "sound = true\nvolume = 101\n";
+  const std::string message =
+      "nivolt: " + (game.path() / "settings.toml").string() + ":2: volume: 101 is out of range (0..100)\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--scene", "round", "--play"}}) {
+    EXPECT_EQ(start(args), 2);
+    EXPECT_EQ(err, message);
+    EXPECT_EQ(opened_title, "") << "no window was opened";
+  }
+}
+
+TEST_F(InteractiveStart, HeadlessRunsNeverReadTheSettingsFile) {
+  settings_text = "this is not TOML";
+  const auto shot = game.path() / "selector.bmp";
+  EXPECT_EQ(start({"--scene", "setup", "--shot", shot.string()}), 0) << err;
+  EXPECT_EQ(start({"--scene", "round", "--frame", "26"}), 0) << err;
+  EXPECT_EQ(start({"--where"}), 0) << err;
+  EXPECT_EQ(err, "");
+}
+
+// The attract demo played in the window: the state it stands in after 40 game frames is the
+// headless demo's after 40 frames.
+TEST_F(InteractiveStart, TheRoundSceneWithPlayAndDemoPlaysTheRecordedDemo) {
+  constexpr std::size_t frames = 40;
+  fake.idle(frames * default_ticks_per_frame).press({"p"}).press({"escape"}).press({"escape"});
+  ASSERT_EQ(start({"--scene", "round", "--play", "--demo", "-v"}), 0) << err;
+  EXPECT_THAT(out, HasSubstr("nivolt: demo — island 1, site SHOW, "));
+  const std::string marker = "nivolt: paused — P resumes; the round's state: ";
+  const std::size_t at = out.find(marker);
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string windowed = out.substr(at + marker.size(), out.find('\n', at) - at - marker.size());
+
+  const auto state = game.path() / "demo.json";
+  ASSERT_EQ(start({"--scene", "round", "--demo", "--demo-frames", std::to_string(frames), "--state", state.string()}),
+            0)
+      << err;
+  const auto headless = read_file(state);
+  ASSERT_TRUE(headless.has_value());
+  EXPECT_EQ(windowed + "\n", std::string(headless->begin(), headless->end()));
+  EXPECT_THAT(windowed, HasSubstr("\"frame\":1040,"));
+}
+
+TEST_F(InteractiveStart, TheDemoInTheWindowNeedsItsStreamLikeTheHeadlessOne) {
+  std::filesystem::remove(game.path() / "DEMO.DAT");
+  EXPECT_EQ(start({"--scene", "round", "--play", "--demo"}), 4);
+  EXPECT_THAT(err, HasSubstr("Demo.dat: "));
+  EXPECT_EQ(opened_title, "");
 }
 
 }  // namespace

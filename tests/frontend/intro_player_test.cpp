@@ -104,6 +104,31 @@ TEST_F(IntroFixture, TheSecondScenePictureShowsOnTheTenthPass) {
   EXPECT_EQ(fake.presented[2].frame[0], 2);
 }
 
+// A window that can sleep until input holds the card in a few waits rather than 3,600 polls,
+// and for exactly as long: the scene begins on the schedule the polling card would keep.
+TEST_F(IntroFixture, AWindowThatWaitsForInputHoldsTheCardWithoutPollingEveryTick) {
+  fake.waits_for_input = true;
+  fake.idle(12);
+  const TickTime start = fake.clock;
+  ASSERT_EQ(play(), IntroOutcome::window_closed);
+  ASSERT_GE(fake.presented.size(), 2u);
+  EXPECT_EQ(fake.presented_at_poll[1], 1u) << "one poll held the whole card";
+  EXPECT_EQ(fake.input_waits, 1u);
+  EXPECT_EQ(fake.poll_times[1] - start, tick_length * std::int64_t{intro_card_ticks});
+  // The scene then steps tick by tick as before: its second picture on the tenth pass.
+  EXPECT_EQ(fake.presented_at_poll[2], 11u);
+}
+
+TEST_F(IntroFixture, InputCutsTheCardsWaitShort) {
+  fake.waits_for_input = true;
+  fake.press({"p"}).click();
+  const TickTime start = fake.clock;
+  ASSERT_EQ(play(), IntroOutcome::skipped);
+  EXPECT_EQ(fake.polls, 2u);
+  EXPECT_EQ(fake.poll_times[1] - start, tick_length) << "the click was polled on the next tick";
+  EXPECT_EQ(fake.presented.size(), 1u);
+}
+
 TEST_F(IntroFixture, ClosingTheWindowDuringTheSceneIsNeitherOverNorSkipped) {
   fake.idle(intro_card_ticks + 40).close();
   ASSERT_EQ(play(), IntroOutcome::window_closed);

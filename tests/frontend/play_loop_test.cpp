@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_file.hpp"
+#include "engine/mini_json.hpp"
+#include "frontend/demo_stream.hpp"
 #include "frontend/fake_window.hpp"
 #include "render/png.hpp"
 #include "test_support/full_match.hpp"
@@ -139,6 +142,8 @@ TEST_F(PlayFixture, SelectorKeysMoveTheSelectorAndRedrawAtOnce) {
   EXPECT_EQ(drawn_selectors[0].cursor_zone, zone_go);
   EXPECT_EQ(fake.presented_at_poll[0], 1u);
   EXPECT_TRUE(said("nivolt: vantor marker on\n"));
+  EXPECT_FALSE(said("paused")) << "P pauses only a round";
+  EXPECT_TRUE(fake.titles.empty());
 }
 
 TEST_F(PlayFixture, TheIdleSelectorIsRedrawnEveryEighthTick) {
@@ -322,6 +327,19 @@ TEST_F(PlayFixture, TheEndOfADemoRoundTellsTheStreamsLengthAndTheRestartedWait) 
       over);
 }
 
+// The recorded demo started at once (--scene round --play --demo): R restarts the demo, while
+// a GO! from the selector afterwards plays a round of its own.
+TEST_F(PlayFixture, AFirstRoundOtherThanTheBaseIsRestartedByRButNotPlayedByGo) {
+  settings.go = true;
+  settings.first_round = demo_setup(settings.base_setup, DemoStream{0x0002, 0x0002});
+  selector.cursor_zone = zone_go;
+  fake.idle(3).press({"r"}).idle(3).press({"escape"}).press({"return"}).idle(3);
+  ASSERT_TRUE(play());
+  EXPECT_TRUE(said("nivolt: restarting the round\n"));
+  ASSERT_EQ(go_setups.size(), 1u);
+  EXPECT_FALSE(go_setups[0].demo.has_value());
+}
+
 TEST_F(PlayFixture, AChangeInTheHandsIsToldInFull) {
   settings.go = true;
   settings.base_setup.ticks_given = true;
@@ -354,7 +372,7 @@ TEST_F(PlayFixture, SoundOnOpensTheSpeakerOrRunsSilent) {
   {
     Window window = fake.window();
     ASSERT_TRUE(run_play(
-        window, [] { return std::optional<SpeakerLine>{}; }, selector, settings));
+        window, [](int) { return std::optional<SpeakerLine>{}; }, selector, settings));
   }
   EXPECT_TRUE(said("nivolt: no audio device — running silent\n"));
   lines.clear();
@@ -366,13 +384,186 @@ TEST_F(PlayFixture, SoundOnOpensTheSpeakerOrRunsSilent) {
   Window window = fake.window();
   ASSERT_TRUE(run_play(
       window,
-      [&] {
+      [&](int) {
         return std::optional<SpeakerLine>{SpeakerLine{word, 44100}};
       },
       selector, settings));
   EXPECT_TRUE(said("nivolt: PC speaker on (44100 Hz, square wave)\n"));
   // Leaving the round silences the speaker.
   EXPECT_EQ(word->load(), 0u);
+}
+
+// --- rebound keys ------------------------------------------------------------------
+
+// Player 2 on the keypad and player 1's sixth key on Right Shift, read from a settings file.
+Controls rebound_controls() {
+  const auto settings = parse_settings(
+      "[keys.player2]\nup = \"Keypad 8\"\ndown = \"Keypad 2\"\nleft = \"Keypad 4\"\nright = \"Keypad 6\"\n"
+      "fire = \"Keypad 0\"\n[keys.player1]\nsixth = \"Right Shift\"\n",
+      "nivolt.toml");
+  EXPECT_TRUE(settings.has_value()) << settings.error();
+  return settings ? settings->controls : Controls{};
+}
+
+struct VantorPlace {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  bool ball_flying = false;
+};
+
+// Plays a two-player round (a game frame a tick) with the keyboard keys held for 30 ticks,
+// then Escape; where each vantor ended up, from the round's last state line.
+std::array<VantorPlace, 2> after_holding(const Controls& controls, std::initializer_list<std::string_view> keys,
+                                         std::vector<HeldKeys>* held_seen = nullptr) {
+  FakeWindow fake;
+  SelectorState selector;
+  PlaySettings settings;
+  settings.exe_image = sandbox_exe();
+  settings.preferences.sound = false;
+  settings.go = true;
+  settings.base_setup.players = 2;
+  settings.base_setup.ticks_given = true;
+  settings.base_setup.ticks_per_frame = 1;
+  std::string last_state;
+  settings.keep_recording = [&](const RoundRecording& recording) -> std::expected<void, std::string> {
+    last_state = recording.last_state_line;
+    if (held_seen != nullptr) {
+      for (const KeyRun& run : recording.runs) held_seen->push_back(run.keys);
+    }
+    return {};
+  };
+  fake.hold_keys(controls, keys, 30).press({"escape"});
+  Window window = fake.window();
+  EXPECT_TRUE(run_play(window, {}, selector, settings));
+  const auto line = test::JsonReader::parse(last_state);
+  EXPECT_TRUE(line.has_value()) << last_state;
+  std::array<VantorPlace, 2> places{};
+  if (!line) return places;
+  for (std::size_t v = 0; v < 2; ++v) {
+    const test::JsonValue& vantor = line->at("vantors").items.at(v);
+    places[v] = {vantor.at("x").integer().value_or(-1), vantor.at("y").integer().value_or(-1),
+                 vantor.at("ball").at("flying").boolean};
+  }
+  return places;
+}
+
+TEST(PlayBindings, ReboundKeysMoveTheVantorsAndTheSixthKeyReachesTheRound) {
+  const Controls controls = rebound_controls();
+  const auto still = after_holding(controls, {});
+  const auto walked = after_holding(controls, {"Right", "Keypad 2"});
+  EXPECT_GT(walked[0].x, still[0].x) << "player 1 walks right on the arrow";
+  EXPECT_GT(walked[1].y, still[1].y) << "player 2 walks down on the keypad";
+  const auto old_keys = after_holding(controls, {"X", "D"});
+  EXPECT_EQ(old_keys[1].x, still[1].x) << "player 2's old keys no longer play";
+  EXPECT_EQ(old_keys[1].y, still[1].y);
+
+  // The sixth key held with a direction uses what the vantor carries, here (empty hands) a
+  // snowball thrown that way, instead of walking.
+  std::vector<HeldKeys> held;
+  const auto used = after_holding(controls, {"Right", "Right Shift"}, &held);
+  EXPECT_EQ(used[0].x, still[0].x) << "with the sixth key held, right does not walk";
+  ASSERT_FALSE(held.empty());
+  EXPECT_EQ(held.front(), (HeldKeys{0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0}));
+}
+
+// --- pause -------------------------------------------------------------------------
+
+struct PauseFixture : PlayFixture {
+  std::shared_ptr<std::atomic<std::uint32_t>> word = std::make_shared<std::atomic<std::uint32_t>>(0);
+  std::uint32_t word_when_paused = 1;  // the speaker as the "paused" line was said
+  std::uint32_t word_when_resumed = 1;
+  std::uint32_t word_before = 0;  // the speaker at the poll P was pressed on
+  std::size_t pause_poll = 0;
+
+  PauseFixture() {
+    settings.go = true;
+    settings.preferences.sound = true;
+    settings.base_setup.ticks_given = true;
+    settings.base_setup.ticks_per_frame = 1;
+    fake.waits_for_input = true;
+    settings.print = [this](std::string_view line) {
+      lines.emplace_back(line);
+      line_polls.push_back(fake.polls);
+      if (line.starts_with("nivolt: paused")) word_when_paused = word->load();
+      if (line.starts_with("nivolt: resumed")) word_when_resumed = word->load();
+    };
+    fake.on_poll = [this](std::size_t poll) {
+      if (poll + 1 == pause_poll) word_before = word->load();
+    };
+  }
+
+  std::expected<void, std::string> play() {
+    Window window = fake.window();
+    return run_play(
+        window,
+        [this](int) {
+          return std::optional<SpeakerLine>{SpeakerLine{word, 48000}};
+        },
+        selector, settings);
+  }
+
+  // The round's tick count in the last line that tells the round's state.
+  std::int64_t ticks_when_paused() const {
+    for (const std::string& line : lines) {
+      const std::size_t at = line.find("\"frame\":");
+      if (line.starts_with("nivolt: paused") && at != std::string::npos) return std::stoll(line.substr(at + 8));
+    }
+    return -1;
+  }
+};
+
+TEST_F(PauseFixture, PStopsTheRoundSilentAndStillAndPAgainGoesOnWithoutABurst) {
+  // The round's own tune is sounding when P comes (the sandbox round starts with one).
+  pause_poll = 41;
+  fake.idle(40).press({"p"}).idle(30).press({"p"}).idle(20).press({"escape"});
+  ASSERT_TRUE(play());
+  EXPECT_EQ(said_at("nivolt: paused — P resumes; the round's state: {\"frame\":40,"), 41u);
+  EXPECT_EQ(ticks_when_paused(), 40);
+  EXPECT_EQ(said_at("nivolt: resumed\n"), 72u);
+  EXPECT_EQ(fake.titles, (std::vector<std::string>{"nivolt — Brimfrost — paused", "nivolt — Brimfrost"}));
+
+  // Silent while paused, the same sound again after.
+  EXPECT_NE(word_before, 0u) << "the test needs a sounding speaker";
+  EXPECT_EQ(word_when_paused, 0u);
+  EXPECT_EQ(word_when_resumed, word_before);
+
+  // Nothing is drawn while paused: a frame every tick up to P and after P again.
+  for (std::size_t poll : fake.presented_at_poll) EXPECT_TRUE(poll <= 40 || poll >= 72) << poll;
+  // The paused loop sleeps until input (30 idle polls, each a 50 ms wait), then every tick after
+  // the pause waits its full 1/240 s: the paused time is not made up.
+  EXPECT_EQ(fake.input_waits, 31u);
+  for (std::size_t poll = 73; poll < fake.poll_times.size(); ++poll) {
+    EXPECT_EQ(fake.poll_times[poll] - fake.poll_times[poll - 1], tick_length) << poll;
+  }
+}
+
+TEST_F(PauseFixture, WhilePausedF2SavesAtOnceF1RedrawsAndEscapeLeavesThePauseBehind) {
+  fake.idle(5).press({"p"}).idle(3).press({"f2"}).idle(2).press({"f1"}).idle(2).press({"escape"}).idle(8);
+  ASSERT_TRUE(play());
+  EXPECT_EQ(said_at("nivolt: saved nivolt-shot-000.bmp\n"), 10u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(shots.path() / "nivolt-shot-000.bmp"));
+  EXPECT_EQ(std::count(fake.presented_at_poll.begin(), fake.presented_at_poll.end(), 10u), 1);
+  EXPECT_EQ(std::count(fake.presented_at_poll.begin(), fake.presented_at_poll.end(), 13u), 1);
+  EXPECT_EQ(fake.titles.back(), "nivolt — Brimfrost");
+  EXPECT_FALSE(said("nivolt: resumed")) << "Escape ends the round, not the pause";
+  EXPECT_TRUE(said("nivolt: round abandoned (Escape) — back to the selector\n"));
+}
+
+TEST_F(PauseFixture, AnotherPartOfTheProgramMayTakeOverPAndPauseTheLoop) {
+  PauseSwitch shared;
+  std::vector<bool> asked;
+  shared.on_player_press = [&](bool want) { asked.push_back(want); };
+  settings.pause = &shared;
+  fake.on_poll = [&](std::size_t poll) {
+    if (poll == 20) shared.paused = true;
+    if (poll == 30) shared.paused = false;
+  };
+  fake.idle(5).press({"p"}).idle(40).press({"escape"});
+  ASSERT_TRUE(play());
+  EXPECT_EQ(asked, std::vector<bool>{true}) << "P asks, and the round goes on until the switch moves";
+  EXPECT_EQ(ticks_when_paused(), 20);
+  EXPECT_EQ(said_at("nivolt: paused"), 21u);
+  EXPECT_EQ(said_at("nivolt: resumed\n"), 31u);
 }
 
 }  // namespace

@@ -37,18 +37,21 @@ RoundRecording unusual_recording() {
   return recording;
 }
 
-TEST(Recording, TicksAreKeptAsRunsOfEqualKeysWithoutTheSixthKey) {
+TEST(Recording, TicksAreKeptAsRunsOfEqualKeysTheSixthKeyAmongThem) {
   RoundRecording recording;
   HeldKeys right{};
   right[3] = 7;  // any non-zero byte is held
   HeldKeys right_and_sixth = right;
   right_and_sixth[5] = 1;
   right_and_sixth[11] = 1;
-  for (const HeldKeys& held : {right, right_and_sixth, right, HeldKeys{}, HeldKeys{}}) record_tick(recording, held);
-  ASSERT_EQ(recording.runs.size(), 2u);
-  EXPECT_EQ(recording.runs[0], (KeyRun{HeldKeys{0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 3}));
-  EXPECT_EQ(recording.runs[1], (KeyRun{HeldKeys{}, 2}));
+  for (const HeldKeys& held : {right, right, right_and_sixth, HeldKeys{}, HeldKeys{}}) record_tick(recording, held);
+  ASSERT_EQ(recording.runs.size(), 3u);
+  EXPECT_EQ(recording.runs[0], (KeyRun{HeldKeys{0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 2}));
+  EXPECT_EQ(recording.runs[1], (KeyRun{HeldKeys{0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1}, 1}));
+  EXPECT_EQ(recording.runs[2], (KeyRun{HeldKeys{}, 2}));
   EXPECT_EQ(recorded_ticks(recording), 5u);
+  const std::string text = recording_text(recording);
+  EXPECT_THAT(text, HasSubstr("\nright sixth 2:sixth *1\n"));
 }
 
 TEST(Recording, CheckpointsFallBetweenTheKeyLinesAndReadBack) {

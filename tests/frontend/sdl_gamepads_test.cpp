@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/controls.hpp"
+
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace {
 
 struct VirtualPads : ::testing::Test {
   SdlGamepads gamepads;
+  Controls controls = default_controls();
 
   void SetUp() override {
 #ifdef _WIN32
@@ -49,7 +52,7 @@ struct VirtualPads : ::testing::Test {
     while (SDL_PollEvent(&event) != 0) handle_gamepad_event(gamepads, event);
     InputSnapshot input;
     input.held = keyboard;
-    merge_gamepads(gamepads, input);
+    merge_gamepads(gamepads, controls.pads, input);
     return input;
   }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -22,8 +23,6 @@ namespace nivolt {
 namespace {
 
 using ::testing::HasSubstr;
-
-constexpr char not_built[] = "interactive play is not part of this build yet";
 
 struct WindowBinary : ::testing::Test {
   TempDir home;
@@ -52,7 +51,6 @@ TEST_F(WindowBinary, OpensUnderTheDummyDriverWhenAskedFor) {
   std::vector<std::string> args = game_args();
   args.push_back("-v");
   const ProgramRun run = run_until("intro — the QUOR card", 0.2, args);
-  if (run.err.find(not_built) != std::string::npos) GTEST_SKIP() << "interactive play is not wired into start-up yet";
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("nivolt: intro — the QUOR card holds 15 s"));
 }
@@ -62,7 +60,6 @@ TEST_F(WindowBinary, RefusesAnInvisibleFallbackWithoutADisplay) {
   GTEST_SKIP() << "Windows always has its own display driver, so SDL never falls back to an invisible one";
 #endif
   const ProgramRun run = run_until("never printed", 0, game_args());
-  if (run.err.find(not_built) != std::string::npos) GTEST_SKIP() << "interactive play is not wired into start-up yet";
   EXPECT_EQ(run.status, 7);
   EXPECT_THAT(run.err, HasSubstr("nivolt: SDL could not open a window: no display driver available: SDL fell back to "
                                  "its `"));
@@ -102,35 +99,65 @@ std::set<unsigned> traced_divisors(const std::string& csv) {
   return divisors;
 }
 
-TEST_F(WindowBinary, TheSpeakerPlaysTheTracedPitchesAsSquareWaves) {
-  environment.changes["SDL_VIDEODRIVER"] = "dummy";
-  environment.changes["SDL_AUDIODRIVER"] = "disk";
-  const auto audio = home.path() / "speaker.raw";
-  const auto trace = home.path() / "speaker.csv";
-  environment.changes["SDL_DISKAUDIOFILE"] = audio.string();
-  std::vector<std::string> args = game_args();
+// The round scene in the window for a second and a half with SDL's disk audio driver: the
+// samples it wrote and the speaker trace.
+struct SpeakerRun {
+  Bytes samples;
+  std::set<unsigned> divisors;
+};
+
+SpeakerRun play_speaker(WindowBinary& test, std::vector<std::string> more_args) {
+  test.environment.changes["SDL_VIDEODRIVER"] = "dummy";
+  test.environment.changes["SDL_AUDIODRIVER"] = "disk";
+  const auto audio = test.home.path() / "speaker.raw";
+  const auto trace = test.home.path() / "speaker.csv";
+  test.environment.changes["SDL_DISKAUDIOFILE"] = audio.string();
+  std::vector<std::string> args = test.game_args();
   for (const char* arg : {"-v", "--scene", "round", "--play", "--sound-dump"}) args.emplace_back(arg);
   args.push_back(trace.string());
-  const ProgramRun run = run_until("starting the round directly", 1.5, args);
-  if (run.err.find(not_built) != std::string::npos) GTEST_SKIP() << "interactive play is not wired into start-up yet";
-  ASSERT_EQ(run.status, 0) << run.err;
-
+  args.insert(args.end(), more_args.begin(), more_args.end());
+  const ProgramRun run = test.run_until("starting the round directly", 1.5, args);
+  EXPECT_EQ(run.status, 0) << run.err;
   const auto csv = read_file(trace);
   const auto raw = read_file(audio);
-  ASSERT_TRUE(csv && raw);
-  const std::set<unsigned> divisors = traced_divisors(std::string(csv->begin(), csv->end()));
-  ASSERT_FALSE(divisors.empty()) << "the sandbox round played no tune";
+  EXPECT_TRUE(csv && raw);
+  if (!csv || !raw) return {};
+  return {*raw, traced_divisors(std::string(csv->begin(), csv->end()))};
+}
+
+std::int16_t loudest(const Bytes& raw) {
+  std::int16_t most = 0;
+  for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+    const auto sample = static_cast<std::int16_t>(raw[i] | (raw[i + 1] << 8));
+    most = std::max<std::int16_t>(most, static_cast<std::int16_t>(std::abs(sample)));
+  }
+  return most;
+}
+
+TEST_F(WindowBinary, TheSpeakerPlaysTheTracedPitchesAsSquareWaves) {
+  const SpeakerRun played = play_speaker(*this, {});
+  ASSERT_FALSE(played.divisors.empty()) << "the sandbox round played no tune";
+  EXPECT_EQ(loudest(played.samples), 5898) << "0.18 of full scale";
   // Every sounding half-period is the half-period of a traced divisor at 48,000 Hz
   // (a run may come out one sample longer or shorter as the phase falls).
   std::set<long> expected;
-  for (const unsigned d : divisors) expected.insert(std::lround(48000.0 * d / 1193181.8182 / 2));
+  for (const unsigned d : played.divisors) expected.insert(std::lround(48000.0 * d / 1193181.8182 / 2));
   std::size_t matched = 0;
-  const std::vector<std::size_t> runs = sample_runs(*raw);
+  const std::vector<std::size_t> runs = sample_runs(played.samples);
   for (std::size_t i = 1; i + 1 < runs.size(); ++i) {  // the first and last runs are cut
     const long length = static_cast<long>(runs[i]);
     if (expected.contains(length) || expected.contains(length - 1) || expected.contains(length + 1)) ++matched;
   }
   EXPECT_GT(matched, runs.size() / 2);
+}
+
+TEST_F(WindowBinary, TheVolumeScalesTheWaveAndZeroIsSilenceFromAnOpenDevice) {
+  const SpeakerRun half = play_speaker(*this, {"--volume", "50"});
+  EXPECT_EQ(loudest(half.samples), 2949);
+  const SpeakerRun none = play_speaker(*this, {"--volume", "0"});
+  ASSERT_FALSE(none.divisors.empty()) << "the round still plays its tune";
+  EXPECT_FALSE(none.samples.empty()) << "the device stays open and is fed";
+  EXPECT_EQ(loudest(none.samples), 0);
 }
 
 }  // namespace
