@@ -71,7 +71,8 @@ struct Peer {
   std::optional<NetTime> both_done_at{};
   std::optional<NetTime> peer_done_at{};
   net::PeerStateTexts texts{};
-  std::map<std::uint32_t, FrameLog> frame_logs{};
+  std::map<std::uint32_t, FrameLog> frame_logs{};  // the frames run here and not yet confirmed
+  std::uint32_t logged = 0;                         // the frames confirmed and logged
   std::string log_text{};
   std::int64_t last_correction_us = 0;
   std::int64_t waiting_told = 0;
@@ -99,18 +100,24 @@ void keep_confirmed_keys(Peer& peer) {
   }
 }
 
-void log_confirmed(Peer& peer, std::uint32_t from, std::uint32_t to) {
-  for (std::uint32_t frame = from; frame <= to; ++frame) {
+// Logs the frames confirmed since the last call, each once its last tick has run here, and
+// forgets them.
+void log_confirmed(Peer& peer) {
+  while (peer.logged < peer.net->confirmed) {
+    const std::uint32_t frame = peer.logged + 1;
     const auto found = peer.frame_logs.find(frame);
-    if (found == peer.frame_logs.end()) continue;
-    const auto& slot = peer.net->frames[frame % peer.net->frames.size()];
-    const FrameLog& log = found->second;
-    const std::int64_t right = log.live_remote == slot.remote_used ? log.shown_us : peer.last_correction_us;
-    if (peer.run.options.net_log) {
-      peer.log_text += fmt::format("{},{},{},{},{},{}\n", frame, slot.local_word, slot.remote_used, log.edge_us,
-                                   log.shown_us, right);
+    if (found != peer.frame_logs.end()) {
+      if (!found->second.shown) break;
+      const auto& slot = peer.net->frames[frame % peer.net->frames.size()];
+      const FrameLog& log = found->second;
+      const std::int64_t right = log.live_remote == slot.remote_used ? log.shown_us : peer.last_correction_us;
+      if (peer.run.options.net_log) {
+        peer.log_text += fmt::format("{},{},{},{},{},{}\n", frame, slot.local_word, slot.remote_used, log.edge_us,
+                                     log.shown_us, right);
+      }
+      peer.frame_logs.erase(found);
     }
-    peer.frame_logs.erase(found);
+    ++peer.logged;
   }
 }
 
@@ -126,8 +133,12 @@ std::optional<Failure> take_events(Peer& peer) {
       case net::EventKind::go:
       case net::EventKind::restart:
         // Only the host starts a round, and only once here.
-        if (!peer.link.session.host && !peer.net && peer.start.round == 0)
-          peer.start = std::get<net::RoundStart>(event->body);
+        if (!peer.link.session.host && !peer.net && peer.start.round == 0) {
+          const auto& start = std::get<net::RoundStart>(event->body);
+          if (!net::is_online_setup(start.setup))
+            return Failure{status_online_failed, "the host sent a round that is not a game for two players"};
+          peer.start = start;
+        }
         break;
       case net::EventKind::state_text:
         net::take_state_text(peer.texts, std::get<net::StateText>(event->body));
@@ -147,9 +158,8 @@ std::optional<Failure> service(Peer& peer, NetTime until) {
   if (peer.link.port_closed) return Failure{status_online_failed, "the other player's port closed: they left the game"};
   if (auto failed = take_events(peer)) return failed;
   if (peer.net) {
-    const std::uint32_t before = peer.net->confirmed;
     if (net::catch_up(*peer.net, peer.link.session)) peer.last_correction_us = micros(now);
-    log_confirmed(peer, before + 1, peer.net->confirmed);
+    log_confirmed(peer);
     keep_confirmed_keys(peer);
   }
   const auto silent = net::silent_for(peer.link.session, now);
@@ -223,10 +233,17 @@ std::optional<Failure> connect(Peer& peer, const std::optional<net::PeerAddress>
   if (run.options.host_port) {
     peer.say(fmt::format("hosting on UDP port {}; waiting up to {} s for the other player", *run.options.host_port,
                          host_waits.count()));
-    auto link = net::wait_for_joiner(peer.transport, identity, *secret | 1, now + host_waits);
+    // A joiner with another copy is told so and leaves; the host is told at once and waits on.
+    const auto refused = [](const std::string& text) {
+      print_text(stderr, "nivolt: {}\n", text);
+      std::fflush(stderr);
+    };
+    auto link = net::wait_for_joiner(peer.transport, identity, *secret | 1, now + host_waits, {}, refused);
     if (!link) {
-      if (link.error().kind == net::ConnectFailure::timed_out)
-        return Failure{status_online_failed, fmt::format("nobody joined within {} s", host_waits.count())};
+      const std::string waited = fmt::format("nobody joined within {} s", host_waits.count());
+      if (link.error().kind == net::ConnectFailure::timed_out) return Failure{status_online_failed, waited};
+      if (link.error().kind == net::ConnectFailure::refused)
+        return Failure{status_online_failed, fmt::format("{} (the last to try: {})", waited, link.error().message)};
       return Failure{status_online_failed, link.error().message};
     }
     peer.link = std::move(*link);
@@ -283,6 +300,8 @@ bool finished(const Peer& peer) {
   return net.state.tick == peer.start.ticks && net.confirmed == peer.start.ticks / net.ticks_per_frame;
 }
 
+bool round_over_on_both(const Peer& peer) { return peer.net && finished(peer) && peer.done_sent && peer.peer_done; }
+
 std::optional<Failure> play(Peer& peer) {
   const net::Session& session = peer.link.session;
   InputCursor script{peer.run.inputs};
@@ -294,7 +313,12 @@ std::optional<Failure> play(Peer& peer) {
   for (;;) {
     const NetTime now = peer.transport.now();
     const NetTime wake = peer.paced ? deadline : (stalled ? now + unpaced_stall_wait : now);
-    if (auto failed = service(peer, wake)) return failed;
+    if (auto failed = service(peer, wake)) {
+      // Once both sides have played the whole round, the other may close as soon as it has
+      // heard this side's acknowledgements: its closed port is then the end, not a failure.
+      if (peer.link.port_closed && round_over_on_both(peer)) break;
+      return failed;
+    }
     if (peer.link.session.disagreed_frame) return disagree(peer);
     if (peer.paced && peer.transport.now() < deadline) continue;
     if (peer.paced) {
@@ -308,6 +332,7 @@ std::optional<Failure> play(Peer& peer) {
       stalled = outcome.run == net::TickRun::stalled;
       if (outcome.run == net::TickRun::ran) {
         note_frame(peer, outcome, net.state.tick, net::key_word(keys), peer.transport.now());
+        log_confirmed(peer);  // a frame whose keys were all here is confirmed by its own last tick
         next_keys = script.next();
       }
       // A frame's keys go out as soon as they are known.
@@ -317,6 +342,7 @@ std::optional<Failure> play(Peer& peer) {
     stalled = true;
     if (net.confirmed == peer.start.ticks / net.ticks_per_frame && !peer.done_sent) {
       net::confirm_tail(net);
+      log_confirmed(peer);
       keep_confirmed_keys(peer);
       net::send_event(peer.link.session, net::EventKind::round_done,
                       net::RoundDone{peer.start.round, peer.start.ticks});

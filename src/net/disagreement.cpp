@@ -38,9 +38,10 @@ void take_state_text(PeerStateTexts& texts, const StateText& piece) {
   if (!texts.started[which]) {
     texts.started[which] = true;
     texts.total[which] = piece.total;
+    texts.frame[which] = piece.frame;
     texts.text[which].assign(piece.total, ' ');
   }
-  if (piece.total != texts.total[which] || piece.offset + piece.piece.size() > texts.total[which]) return;
+  if (piece.frame != texts.frame[which] || piece.total != texts.total[which] || piece.offset + piece.piece.size() > texts.total[which]) return;
   texts.text[which].replace(piece.offset, piece.piece.size(), piece.piece);
   texts.received[which] = std::min(texts.total[which], texts.received[which] + piece.piece.size());
 }

@@ -20,10 +20,12 @@ struct PeerStateTexts {
   std::array<std::size_t, 2> received{};
   std::array<std::size_t, 2> total{};
   std::array<bool, 2> started{};
+  std::array<std::uint32_t, 2> frame{};  // the frame each text is of, set by its first piece
   bool complete() const { return started[0] && started[1] && received[0] == total[0] && received[1] == total[1]; }
 };
 
-// Takes one piece; pieces that do not fit the text they claim to belong to are dropped.
+// Takes one piece; pieces that do not fit the text they claim to belong to (its length or its
+// frame) are dropped.
 void take_state_text(PeerStateTexts& texts, const StateText& piece);
 
 // Queues this side's texts of both frames (as kept by the round) as state-text events.

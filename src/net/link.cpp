@@ -12,10 +12,15 @@ constexpr std::chrono::milliseconds refused_patience{1500};
 }  // namespace
 
 std::expected<Link, ConnectError> wait_for_joiner(Transport& transport, const Identity& identity, std::uint64_t token,
-                                                  NetTime until, const std::function<bool()>& keep_waiting) {
+                                                  NetTime until, const std::function<bool()>& keep_waiting,
+                                                  const std::function<void(const std::string&)>& refused) {
+  std::string last_refusal;
   while (true) {
     const NetTime now = transport.now();
-    if (now >= until) return std::unexpected(ConnectError{ConnectFailure::timed_out, "nobody joined"});
+    if (now >= until) {
+      if (last_refusal.empty()) return std::unexpected(ConnectError{ConnectFailure::timed_out, "nobody joined"});
+      return std::unexpected(ConnectError{ConnectFailure::refused, last_refusal});
+    }
     if (keep_waiting && !keep_waiting()) return std::unexpected(ConnectError{ConnectFailure::cancelled, "cancelled"});
     const Received received = transport.receive(std::min(until, now + host_poll));
     if (!received.datagram) continue;
@@ -23,9 +28,9 @@ std::expected<Link, ConnectError> wait_for_joiner(Transport& transport, const Id
     const HelloAnswer answer = answer_hello(identity, datagram.bytes, token);
     if (answer.reply) transport.send(datagram.from, *answer.reply);
     if (answer.verdict == HelloVerdict::refused) {
-      return std::unexpected(
-          ConnectError{ConnectFailure::refused, fmt::format("{} wanted to join, but {}", address_text(datagram.from),
-                                                            answer.message)});
+      last_refusal = fmt::format("{} wanted to join, but {}", address_text(datagram.from), answer.message);
+      if (refused) refused(last_refusal);
+      continue;
     }
     if (answer.verdict != HelloVerdict::accepted) continue;
     Link link;

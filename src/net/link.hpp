@@ -45,9 +45,12 @@ struct Link {
 };
 
 // The host: waits for a hello, answers strangers' noise with nothing, and refuses a joiner
-// whose game differs (the message names what differs). `keep_waiting` is asked now and then.
+// whose game differs (the message names what differs, and goes to `refused`). A refused hello
+// proves nothing about who sent it, so the host waits on for the right joiner; when the time is
+// up the last refusal is part of the message. `keep_waiting` is asked now and then.
 std::expected<Link, ConnectError> wait_for_joiner(Transport& transport, const Identity& identity, std::uint64_t token,
-                                                  NetTime until, const std::function<bool()>& keep_waiting = {});
+                                                  NetTime until, const std::function<bool()>& keep_waiting = {},
+                                                  const std::function<void(const std::string&)>& refused = {});
 
 // The joiner: sends its hello until the host answers or the time is up.
 std::expected<Link, ConnectError> join_host(Transport& transport, const PeerAddress& host, const Identity& identity,

@@ -120,6 +120,10 @@ RoundSetup online_setup(RoundSetup setup, DosTime now) {
   return setup;
 }
 
+bool is_online_setup(const RoundSetup& setup) {
+  return setup.players == 2 && !setup.cpu1 && !setup.cpu2 && !setup.demo;
+}
+
 NetRound start_net_round(RoundState state, std::size_t local_vantor) {
   NetRound round;
   round.ticks_per_frame = std::max<std::uint32_t>(state.ticks_per_frame, 1);

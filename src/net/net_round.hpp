@@ -71,6 +71,9 @@ struct NetRound {
 // The set-up both machines make a round from: two players, nobody played by the computer, no
 // demo, and the clock reading that seeds the item layout taken once, by the host (`now`).
 RoundSetup online_setup(RoundSetup setup, DosTime now);
+// Whether a set-up the host sent is one online_setup could have made: two players at the keys,
+// no computer player, no demo. A joiner plays no other.
+bool is_online_setup(const RoundSetup& setup);
 
 // `state` is the round as set up; it must not have ticked yet.
 NetRound start_net_round(RoundState state, std::size_t local_vantor);

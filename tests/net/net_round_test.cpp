@@ -150,5 +150,21 @@ TEST(NetRound, AClockThatRunsFastWaitsInSingleTicksSpreadOut) {
   EXPECT_EQ(round_digest(duel.a.round.state), round_digest(duel.b.round.state));
 }
 
+// The joiner plays only what the host could have set up for two players at two machines.
+TEST(NetRound, OnlyATwoPlayerRoundWithoutComputerOrDemoIsAnOnlineSetup) {
+  RoundSetup setup;
+  setup.players = 1;
+  setup.cpu2 = true;
+  const RoundSetup online = online_setup(setup, DosTime{});
+  EXPECT_TRUE(is_online_setup(online));
+  for (const auto& change : std::initializer_list<void (*)(RoundSetup&)>{
+           [](RoundSetup& s) { s.players = 1; }, [](RoundSetup& s) { s.cpu1 = true; },
+           [](RoundSetup& s) { s.cpu2 = true; }, [](RoundSetup& s) { s.demo = DemoStream{}; }}) {
+    RoundSetup changed = online;
+    change(changed);
+    EXPECT_FALSE(is_online_setup(changed));
+  }
+}
+
 }  // namespace
 }  // namespace nivolt::net

@@ -176,7 +176,9 @@ TEST_F(Netplay, TwoPeersThroughALossyReorderingRelayEndInTheStateOfTheMergedScri
   }
 }
 
-TEST_F(Netplay, AnotherCopyOfTheGameIsNamedOnBothSidesAndNothingIsWritten) {
+// The host is told at once and waits on (a refused hello proves nothing about who sent it), so
+// the right joiner still gets its game.
+TEST_F(Netplay, AnotherCopyOfTheGameIsNamedOnBothSidesAndTheHostWaitsForTheRightOne) {
   TempDir other;
   ASSERT_TRUE(sandbox::write_game(other.path()));
   auto screen = read_file(other.path() / "TRAP.PIC");
@@ -189,13 +191,17 @@ TEST_F(Netplay, AnotherCopyOfTheGameIsNamedOnBothSidesAndNothingIsWritten) {
   const ProgramRun joined = run_nivolt({"--assets", other.path().string(), "--no-verify", "--scene", "round", "--join",
                                         "127.0.0.1:" + std::to_string(port), "--state", "joiner.json"},
                                        environment);
-  const ProgramRun hosted = wait_for_run(host, 15s);
   EXPECT_EQ(joined.status, 9);
   EXPECT_THAT(joined.err, HasSubstr("the two copies of the game differ: TRAP.PIC is not the same file"));
-  EXPECT_EQ(hosted.status, 9);
-  EXPECT_THAT(hosted.err, HasSubstr("TRAP.PIC is not the same file on both machines"));
-  EXPECT_FALSE(std::filesystem::exists(work.path() / "host.json"));
   EXPECT_FALSE(std::filesystem::exists(work.path() / "joiner.json"));
+
+  const ProgramRun rejoined =
+      run_nivolt(args({"--join", "127.0.0.1:" + std::to_string(port), "--state", "joiner.json"}), environment);
+  const ProgramRun hosted = wait_for_run(host, 15s);
+  EXPECT_EQ(rejoined.status, 0) << rejoined.err;
+  EXPECT_EQ(hosted.status, 0);
+  EXPECT_THAT(hosted.err, HasSubstr("TRAP.PIC is not the same file on both machines"));
+  EXPECT_EQ(text_of(work.path() / "host.json"), text_of(work.path() / "joiner.json"));
 }
 
 TEST_F(Netplay, NobodyHostingAndAPortInUseAreToldAtOnce) {

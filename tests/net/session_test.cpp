@@ -195,6 +195,7 @@ TEST(NetDisagreement, StateTextsArePutTogetherFromPiecesThatFitAndShownAsPlainTe
   EXPECT_FALSE(texts.complete());
   take_state_text(texts, StateText{10, 1, 9, 3, "zzz"});   // claims another length: dropped
   take_state_text(texts, StateText{10, 1, 6, 5, "toolong"});  // runs past the end: dropped
+  take_state_text(texts, StateText{11, 1, 6, 3, "yyy"});      // another frame's: dropped
   take_state_text(texts, StateText{10, 1, 6, 3, "d\x1b\n"});
   take_state_text(texts, StateText{8, 0, 2, 0, "ok"});
   ASSERT_TRUE(texts.complete());
