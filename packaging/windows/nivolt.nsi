@@ -309,7 +309,7 @@ FunctionEnd
 
 Function GameFolderPage
   ${If} ${FileExists} "$DataDir\${MANIFEST}"
-    !insertmacro MUI_HEADER_TEXT "Your copy of Brimfrost" "The game files are installed already. Keep them, or install them again from a folder."
+    !insertmacro MUI_HEADER_TEXT "Your copy of Brimfrost" "The game files are installed already: keep them, or install them again."
   ${Else}
     !insertmacro MUI_HEADER_TEXT "Your copy of Brimfrost" "nivolt plays from your own copy of the game. Choose the folder that holds it."
   ${EndIf}
@@ -402,6 +402,7 @@ Function GameFolderPageLeave
     ${NSD_SetText} $GameStatusLabel "nivolt.exe could not be started. Run the nivolt installer again."
   ${Else}
     ${NSD_SetText} $GameStatusLabel "nivolt could not install the game from this folder. Choose another folder, or skip."
+    SendMessage $GameOutputBox ${EM_LINESCROLL} 0 1000  ; nivolt's message is the last thing it says
   ${EndIf}
   Abort
 FunctionEnd
