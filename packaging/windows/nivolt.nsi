@@ -16,6 +16,9 @@ Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
+; A file that cannot be written stops the install (which then takes away what it put down)
+; rather than leaving a program without it; silently as well.
+AllowSkipFiles off
 ManifestDPIAware true
 ManifestSupportedOS all
 
