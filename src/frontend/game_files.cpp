@@ -60,11 +60,12 @@ std::expected<SelectorInputs, std::string> load_selector_inputs(const std::files
 }
 
 std::optional<Surround> load_surround(const std::optional<std::filesystem::path>& originals_folder,
-                                      const std::filesystem::path& source_dir) {
-  const std::filesystem::path development_folder = development_originals_dir(source_dir);
-  const std::filesystem::path first = originals_folder.value_or(development_folder);
-  if (auto surround = surround_from_file(first / play_screen_file_name)) return surround;
-  return surround_from_file(development_folder / play_screen_file_name);
+                                      const std::optional<std::filesystem::path>& source_dir) {
+  if (originals_folder) {
+    if (auto surround = surround_from_file(*originals_folder / play_screen_file_name)) return surround;
+  }
+  if (!source_dir) return std::nullopt;
+  return surround_from_file(development_originals_dir(*source_dir) / play_screen_file_name);
 }
 
 }  // namespace nivolt

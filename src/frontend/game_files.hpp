@@ -32,8 +32,9 @@ std::expected<SelectorInputs, std::string> load_selector_inputs(const std::files
 
 // TRAP.PIC from the originals folder this run resolved (or, with none, from the development
 // checkout beside `source_dir`), falling back once to the development checkout when the first
-// is unusable. Every round and round picture gets its play screen from here.
+// is unusable; without a source folder only the originals folder counts. Every round and round
+// picture gets its play screen from here.
 std::optional<Surround> load_surround(const std::optional<std::filesystem::path>& originals_folder,
-                                      const std::filesystem::path& source_dir = built_in_source_dir());
+                                      const std::optional<std::filesystem::path>& source_dir = built_in_source_dir());
 
 }  // namespace nivolt

@@ -41,7 +41,13 @@ std::optional<std::filesystem::path> per_user_data_dir(const std::optional<std::
   return environment_data_dir(environment);
 }
 
-std::filesystem::path built_in_source_dir() { return NIVOLT_SOURCE_DIR; }
+std::optional<std::filesystem::path> built_in_source_dir() {
+#ifdef NIVOLT_SOURCE_DIR
+  return std::filesystem::path(NIVOLT_SOURCE_DIR);
+#else
+  return std::nullopt;
+#endif
+}
 
 std::filesystem::path development_originals_dir(const std::filesystem::path& source_dir) {
   std::filesystem::path base = source_dir / "../..";
@@ -60,7 +66,7 @@ bool is_installed_data_dir(const std::filesystem::path& folder) {
 std::optional<OriginalsLocation> resolve_originals(const std::optional<std::filesystem::path>& assets_option,
                                                    const std::optional<std::filesystem::path>& data_dir_option,
                                                    const UserEnvironment& environment,
-                                                   const std::filesystem::path& source_dir) {
+                                                   const std::optional<std::filesystem::path>& source_dir) {
   if (data_dir_option) {
     return OriginalsLocation{assets_option.value_or(*data_dir_option), std::string(from_data_dir_option)};
   }
@@ -68,7 +74,8 @@ std::optional<OriginalsLocation> resolve_originals(const std::optional<std::file
   if (const auto installed = environment_data_dir(environment); installed && is_installed_data_dir(*installed)) {
     return OriginalsLocation{*installed, std::string(from_installed_data_dir)};
   }
-  if (auto development = development_originals_dir(source_dir);
+  if (!source_dir) return std::nullopt;
+  if (auto development = development_originals_dir(*source_dir);
       regular_file_exists(development / release_file_names[0])) {
     return OriginalsLocation{std::move(development), std::string(from_development_paths)};
   }

@@ -38,8 +38,9 @@ std::optional<std::filesystem::path> environment_data_dir(const UserEnvironment&
 std::optional<std::filesystem::path> per_user_data_dir(const std::optional<std::filesystem::path>& data_dir_option,
                                                        const UserEnvironment& environment);
 
-// The source tree this program was built from.
-std::filesystem::path built_in_source_dir();
+// The source tree this program was built from; none in a packaged build, which must not
+// look for game files beside the tree it was built in.
+std::optional<std::filesystem::path> built_in_source_dir();
 
 // A checkout of the game files kept beside the source tree: two levels up from the
 // source folder, then "brimfrost/original/256".
@@ -49,12 +50,12 @@ std::filesystem::path development_originals_dir(const std::filesystem::path& sou
 bool is_installed_data_dir(const std::filesystem::path& folder);
 
 // --data-dir (with --assets, if given, as the folder), else --assets, else the installed
-// per-user data directory, else the development checkout. The options' folders are taken
-// as they are; none when nothing matches.
-std::optional<OriginalsLocation> resolve_originals(const std::optional<std::filesystem::path>& assets_option,
-                                                   const std::optional<std::filesystem::path>& data_dir_option,
-                                                   const UserEnvironment& environment,
-                                                   const std::filesystem::path& source_dir = built_in_source_dir());
+// per-user data directory, else the development checkout (when there is a source folder).
+// The options' folders are taken as they are; none when nothing matches.
+std::optional<OriginalsLocation> resolve_originals(
+    const std::optional<std::filesystem::path>& assets_option,
+    const std::optional<std::filesystem::path>& data_dir_option, const UserEnvironment& environment,
+    const std::optional<std::filesystem::path>& source_dir = built_in_source_dir());
 
 // The environment's data directory, then each extra path, without repeats, joined by ", ".
 std::string places_looked_in(const UserEnvironment& environment,

@@ -121,6 +121,7 @@ TEST(Surround, LoadsFromTheOriginalsFolderThenTheDevelopmentCheckout) {
     std::optional<Bytes> in_development;
     bool with_originals;
     std::optional<std::uint8_t> first_pixel;  // none: no surround
+    bool with_source = true;                   // false: a packaged build, which knows no checkout
   };
   const Case cases[] = {
       {"the originals folder's picture", grey, black, true, 3},
@@ -129,6 +130,9 @@ TEST(Surround, LoadsFromTheOriginalsFolderThenTheDevelopmentCheckout) {
       {"no originals folder: the development checkout's", grey, black, false, 0},
       {"nothing usable anywhere", short_picture, short_picture, true, std::nullopt},
       {"no originals folder and no checkout", grey, std::nullopt, false, std::nullopt},
+      {"packaged: the originals folder's picture", grey, black, true, 3, false},
+      {"packaged: a short one, and the checkout is not looked at", short_picture, black, true, std::nullopt, false},
+      {"packaged, no originals folder: nothing", grey, black, false, std::nullopt, false},
   };
   for (const Case& c : cases) {
     for (const auto& [folder, picture] :
@@ -140,7 +144,8 @@ TEST(Surround, LoadsFromTheOriginalsFolderThenTheDevelopmentCheckout) {
     }
     // A picture in the source folder must never be taken for the checkout's.
     ASSERT_TRUE(write_file(source / "TRAP.PIC", grey));
-    const auto surround = load_surround(c.with_originals ? std::optional(originals) : std::nullopt, source);
+    const auto surround = load_surround(c.with_originals ? std::optional(originals) : std::nullopt,
+                                        c.with_source ? std::optional(source) : std::nullopt);
     ASSERT_EQ(surround.has_value(), c.first_pixel.has_value()) << c.what;
     if (surround) {
       EXPECT_EQ(surround_frame(surround)[0], *c.first_pixel) << c.what;

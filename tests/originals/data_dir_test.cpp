@@ -121,6 +121,9 @@ TEST_F(ResolveOriginals, DevelopmentPathsNeedTheMainExecutable) {
   EXPECT_EQ(location->folder, development);
   EXPECT_EQ(location->source, "development paths");
 
+  EXPECT_FALSE(resolve_originals(std::nullopt, std::nullopt, environment, std::nullopt))
+      << "a packaged build knows no source folder, so no checkout";
+
   install_fixture();
   EXPECT_EQ(resolve()->source, "installed data dir") << "an installed copy comes first";
 }

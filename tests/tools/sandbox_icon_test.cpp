@@ -1,4 +1,5 @@
-// The program's icon: three sizes of one picture, see-through around a round badge.
+// The program's icon: three sizes of one picture, see-through around a round badge, and the
+// Windows icon file with four sizes of the same picture.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "sandbox/sandbox.hpp"
 #include "test_support/temp_dir.hpp"
+#include "util/bytes.hpp"
 #include "util/files.hpp"
 
 namespace nivolt::sandbox {
@@ -64,6 +66,75 @@ TEST(SandboxIcon, ThreeSizesOfOnePictureWithSeeThroughCorners) {
     }
   }
   EXPECT_EQ(opaque.size(), 4u);
+}
+
+// Reads image `index` of a Windows icon file the way Windows does: four bits a pixel through the
+// palette, bottom row first, a set mask bit see-through (given as four zero bytes).
+std::optional<Rgba> read_windows_icon_image(ByteView file, std::size_t index) {
+  const std::size_t entry = 6 + index * 16;
+  const auto width = read_u8(file, entry);
+  const auto bits = read_u16(file, entry + 6);
+  const auto length = read_u32(file, entry + 8);
+  const auto offset = read_u32(file, entry + 12);
+  if (!width || !bits || !length || !offset || *bits != 4 || !in_bounds(file, *offset, *length)) return std::nullopt;
+  const ByteView image = slice(file, *offset, *length);
+  const std::uint32_t size = *width == 0 ? 256 : *width;
+  if (read_u32(image, 0) != 40u || read_u32(image, 4) != size || read_u32(image, 8) != size * 2 ||
+      read_u16(image, 14) != 4) {
+    return std::nullopt;
+  }
+  const std::size_t colour_row = (size / 2 + 3) / 4 * 4;
+  const std::size_t mask_row = (size / 8 + 3) / 4 * 4;
+  const std::size_t colours = 40 + 16 * 4;
+  const std::size_t mask = colours + colour_row * size;
+  if (image.size() != mask + mask_row * size) return std::nullopt;
+  Rgba icon{size, size, Bytes(std::size_t{size} * size * 4)};
+  for (std::uint32_t y = 0; y < size; ++y) {
+    const std::size_t row = size - 1 - y;
+    for (std::uint32_t x = 0; x < size; ++x) {
+      const std::uint8_t packed = image[colours + row * colour_row + x / 2];
+      const std::size_t colour = x % 2 == 0 ? packed >> 4 : packed & 15;
+      const bool clear = (image[mask + row * mask_row + x / 8] & (0x80 >> (x % 8))) != 0;
+      if (clear) continue;
+      const std::size_t at = (std::size_t{y} * size + x) * 4;
+      icon.pixels[at] = image[40 + colour * 4 + 2];
+      icon.pixels[at + 1] = image[40 + colour * 4 + 1];
+      icon.pixels[at + 2] = image[40 + colour * 4];
+      icon.pixels[at + 3] = 255;
+    }
+  }
+  return icon;
+}
+
+TEST(SandboxIcon, WindowsIconHoldsTheSamePictureAtFourSizes) {
+  TempDir dir;
+  ASSERT_TRUE(write_icons(dir.path()));
+  const auto small = read_icon(dir.path() / "32x32" / "apps" / "nivolt.png");
+  ASSERT_TRUE(small);
+  const Bytes file = make_windows_icon();
+  ASSERT_EQ(read_u16(file, 0), 0u);
+  ASSERT_EQ(read_u16(file, 2), 1u) << "an icon, not a cursor";
+  ASSERT_EQ(read_u16(file, 4), 4u);
+  for (std::size_t index = 0; index < 4; ++index) {
+    const auto icon = read_windows_icon_image(file, index);
+    ASSERT_TRUE(icon) << "image " << index;
+    const std::uint32_t size = 32u << index;
+    ASSERT_EQ(icon->width, size);
+    const std::uint32_t scale = size / 32;
+    for (std::uint32_t y = 0; y < size; ++y) {
+      for (std::uint32_t x = 0; x < size; ++x) {
+        ASSERT_EQ(icon->pixel(x, y), small->pixel(x / scale, y / scale)) << size << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// The Windows build embeds the committed file, since a cross build cannot run the generator.
+TEST(SandboxIcon, CommittedWindowsIconIsTheGeneratorsOwn) {
+  const auto committed = read_file(std::filesystem::path(NIVOLT_TEST_SOURCE_DIR) / "packaging/windows/nivolt.ico");
+  ASSERT_TRUE(committed) << committed.error();
+  EXPECT_TRUE(*committed == make_windows_icon())
+      << "the art changed: renew it with nivolt-sandbox --windows-icon packaging/windows/nivolt.ico";
 }
 
 }  // namespace

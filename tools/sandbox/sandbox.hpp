@@ -32,6 +32,10 @@ std::expected<void, std::string> write_pictures(const std::filesystem::path& fol
 // below the folder for sizes 32, 64 and 128 (the layout of an icon theme).
 std::expected<void, std::string> write_icons(const std::filesystem::path& folder);
 
+// The same picture as a Windows icon file for sizes 32, 64, 128 and 256, in the palette's four
+// colours with a see-through mask. packaging/windows/nivolt.ico is this file.
+Bytes make_windows_icon();
+
 // The files one by one.
 Bytes make_vantor_exe();
 Bytes make_intro_exe();          // vantortitl.exe
