@@ -51,7 +51,7 @@ struct OnlineGame {
   const PlaySettings& settings;
   OnlineSettings online;
   net::Link& link;
-  const std::optional<SpeakerLine>& speaker;
+  std::optional<SpeakerLine> speaker;  // a copy shares the device
   Narrator narrator;
   bool host = false;
   std::uint64_t tick_count = 0;
