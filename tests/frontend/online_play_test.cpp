@@ -68,7 +68,8 @@ struct Machine {
   std::vector<SelectorState> drawn;
   std::optional<OnlineResult> result;
 
-  Machine(bool is_host, Wire& wire, const RoundSetup& base, const std::filesystem::path& shots)
+  Machine(bool is_host, Wire& wire, const RoundSetup& base, const std::filesystem::path& shots,
+          const OnlineSettings& online)
       : host(is_host), transport(wire.transport(is_host)) {
     fake.clock = wire.now;
     window = fake.window();
@@ -90,7 +91,7 @@ struct Machine {
     };
     link.transport = &transport;
     link.session = net::start_session(is_host, token, is_host ? joiner_address : host_address, wire.now);
-    game = start_online_game(window, selector, settings, OnlineSettings{}, link, std::nullopt);
+    game = start_online_game(window, selector, settings, online, link, std::nullopt);
   }
 
   bool said(std::string_view text) const {
@@ -112,9 +113,12 @@ struct OnlinePlay : ::testing::Test {
   std::unique_ptr<Machine> host;
   std::unique_ptr<Machine> joiner;
 
+  OnlineSettings host_online{};
+  OnlineSettings joiner_online{};
+
   void start() {
-    host = std::make_unique<Machine>(true, wire, base, shots.path());
-    joiner = std::make_unique<Machine>(false, wire, base, shots.path());
+    host = std::make_unique<Machine>(true, wire, base, shots.path(), host_online);
+    joiner = std::make_unique<Machine>(false, wire, base, shots.path(), joiner_online);
   }
 
   void tick(Machine& m, const InputSnapshot& input) {
@@ -258,5 +262,25 @@ TEST_F(OnlinePlay, ASilentPeerIsWaitedForThenPlayGoesOnAndAfterThirtySecondsTheG
   EXPECT_EQ(host->recordings.size(), 1u) << "the round cut short is kept as far as it was confirmed";
 }
 
+// Another copy of the game on the joiner's side (one byte of vantor.exe changed): the round
+// stops on both with the frame named, and each writes both sides' states into its data folder.
+TEST_F(OnlinePlay, TwoGamesThatDisagreeStopWithTheFrameAndTheFileNamed) {
+  TempDir host_data;
+  TempDir joiner_data;
+  host_online.data_folder = host_data.path();
+  joiner_online.data_folder = joiner_data.path();
+  start();
+  joiner->settings.exe_image.back() ^= 0x55;
+  go();
+  run(240 * 8);
+  ASSERT_TRUE(host->result) << "the games were found to disagree";
+  EXPECT_TRUE(host->result->disagreed);
+  EXPECT_THAT(host->result->message, HasSubstr("the two games disagree from frame "));
+  EXPECT_THAT(host->result->message, HasSubstr(host_data.path().string()));
+  ASSERT_TRUE(joiner->result);
+  EXPECT_TRUE(joiner->result->disagreed);
+  const auto files = std::distance(std::filesystem::directory_iterator(host_data.path()), {});
+  EXPECT_EQ(files, 1);
+}
 }  // namespace
 }  // namespace nivolt
