@@ -221,13 +221,13 @@ int play_online(const Run& run, Window& window, SelectorState& selector, PlayPar
     result = run_online_play(window, speaker, selector, parts.settings, online, link);
   }
   if (!result) return finish_play(run, parts, std::unexpected(result.error()));
-  if (result->end != OnlineEnd::broken) return finish_play(run, parts, {});
+  if (result->end == OnlineEnd::left || result->end == OnlineEnd::window_closed) return finish_play(run, parts, {});
   print_text(stderr, "nivolt: {}\n", result->message);
   if (window.set_title) window.set_title(fmt::format("{} — {}", window_title, result->message));
   selector.started = false;
   const auto played = run_play(window, run.platform.open_speaker, selector, parts.settings);
   const int status = finish_play(run, parts, played);
-  if (status != 0) return status;
+  if (status != 0 || result->end == OnlineEnd::other_left) return status;
   return result->disagreed ? status_games_disagree : status_online_failed;
 }
 

@@ -116,7 +116,8 @@ void set_paused(OnlineGame& game, bool paused) {
   game.paused = paused;
   if (paused) {
     if (game.speaker) game.word_before_pause = game.speaker->word->exchange(silent_speaker_word);
-    game.narrator.say("nivolt: paused — P resumes, on both machines\n");
+    game.narrator.say("nivolt: paused at frame {} — P resumes, on both machines\n",
+                      game.round->state.tick / game.round->ticks_per_frame);
   } else {
     if (game.speaker && game.word_before_pause) game.speaker->word->store(*game.word_before_pause);
     game.word_before_pause.reset();
@@ -138,7 +139,7 @@ PresentResult show_round(OnlineGame& game) {
     game.shot_pending = false;
     const std::string name = next_screenshot_name(game.shot_count, game.settings.preferences.screenshot_format);
     if (auto saved = write_picture(game.settings.shot_folder / name, frame, palette_1); !saved) return saved;
-    game.narrator.say("nivolt: saved {}\n", name);
+    game.narrator.say("nivolt: saved {} (frame {})\n", name, game.round->state.tick / game.round->ticks_per_frame);
   }
   return game.window.present(frame, palette_1);
 }
@@ -228,7 +229,7 @@ Result take_events(OnlineGame& game) {
   while (auto event = net::take_event(game.link.session)) {
     switch (event->kind) {
       case net::EventKind::quit:
-        return broken("the other player left the game");
+        return OnlineResult{.end = OnlineEnd::other_left, .message = "the other player left the game", .disagreed = false};
       case net::EventKind::leave_round:
         if (game.round) {
           game.narrator.say("nivolt: the other player left the round (Escape) — back to the selector\n");
@@ -505,7 +506,7 @@ Result online_tick(OnlineGame& game, const InputSnapshot& input) {
     }
   }
   net::flush(game.link, now_of(game));
-  if (result && *result && (*result)->end == OnlineEnd::broken) {
+  if (result && *result && ((*result)->end == OnlineEnd::broken || (*result)->end == OnlineEnd::other_left)) {
     if (auto kept = keep_recording(game); !kept) return std::unexpected(kept.error());
     leave_round(game);
   }
@@ -543,7 +544,7 @@ std::expected<OnlineResult, std::string> run_online_play(Window& window, const s
     auto ticked = online_tick(*game, input);
     if (!ticked) return std::unexpected(ticked.error());
     if (*ticked) {
-      if ((*ticked)->end != OnlineEnd::broken) online_say_goodbye(*game);
+      if ((*ticked)->end == OnlineEnd::left || (*ticked)->end == OnlineEnd::window_closed) online_say_goodbye(*game);
       return std::move(**ticked);
     }
     PresentResult waited;

@@ -25,12 +25,13 @@ namespace nivolt {
 enum class OnlineEnd : std::uint8_t {
   window_closed,  // the player closed the window
   left,           // the player pressed Escape on the selector (the other was told)
-  broken,         // the other player left, went silent for 30 s, or the two games disagree
+  other_left,     // the other player left the game
+  broken,         // the other machine went silent for 30 s or closed its port, or the two games disagree
 };
 
 struct OnlineResult {
   OnlineEnd end = OnlineEnd::left;
-  std::string message;  // why, for `broken`: shown on standard error and in the title
+  std::string message;  // why, for `other_left` and `broken`: shown on standard error and in the title
   bool disagreed = false;
 };
 

@@ -232,7 +232,7 @@ TEST_F(OnlinePlay, RestartEscapeAndPauseActOnBothMachinesFromEitherSide) {
   ASSERT_TRUE(joiner->result);
   EXPECT_EQ(joiner->result->end, OnlineEnd::left);
   ASSERT_TRUE(host->result);
-  EXPECT_EQ(host->result->end, OnlineEnd::broken);
+  EXPECT_EQ(host->result->end, OnlineEnd::other_left);
   EXPECT_EQ(host->result->message, "the other player left the game");
 }
 
