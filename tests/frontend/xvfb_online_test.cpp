@@ -149,5 +149,45 @@ TEST_F(XvfbOnline, TwoWindowsPlayEachOtherOverLoopbackToTheSameEnd) {
   EXPECT_THAT(text("host/round.txt"), HasSubstr("left")) << "the joiner's held key reached the host";
 }
 
+
+// The joiner's copy of the game differs (another TRAP.PIC): both windows end with the message
+// naming the file, on standard error, with the online status.
+TEST_F(XvfbOnline, AnotherCopyOfTheGameEndsBothWithTheFileNamed) {
+  TempDir other;
+  ASSERT_TRUE(sandbox::write_game(other.path()));
+  auto trap = read_file(other.path() / "TRAP.PIC");
+  ASSERT_TRUE(trap && !trap->empty());
+  trap->back() ^= 0x01;
+  ASSERT_TRUE(write_file(other.path() / "TRAP.PIC", *trap));
+  const char* script = R"sh(
+program=$1; game=$2; other=$3
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp > display.txt 2>/dev/null &
+xserver=$!
+trap 'kill $xserver 2>/dev/null' EXIT
+for i in $(seq 200); do [ -s display.txt ] && break; sleep 0.05; done
+export DISPLAY=:$(cat display.txt)
+unset SDL_VIDEODRIVER
+mkdir -p host joiner
+(cd host && HOME="$PWD" SDL_AUDIODRIVER=dummy exec "$program" --assets "$game" --no-verify -v --scale 1 --host 47632 > out.txt 2> err.txt) &
+host_pid=$!
+for i in $(seq 400); do grep -q "waiting for the other player to join" host/out.txt && break; sleep 0.05; done
+(cd joiner && HOME="$PWD" SDL_AUDIODRIVER=dummy exec "$program" --assets "$other" --no-verify -v --scale 1 --join 127.0.0.1:47632 > out.txt 2> err.txt) &
+joiner_pid=$!
+for i in $(seq 300); do kill -0 $host_pid 2>/dev/null || kill -0 $joiner_pid 2>/dev/null || break; sleep 0.05; done
+kill -KILL $host_pid $joiner_pid 2>/dev/null
+wait $host_pid; echo "host=$?"
+wait $joiner_pid; echo "joiner=$?"
+)sh";
+  ProgramEnvironment environment;
+  environment.changes = {{"APPDATA", std::nullopt}};
+  environment.working_folder = home.path();
+  const ProgramRun run = run_program(
+      "/bin/sh", {"-c", script, "mismatch", NIVOLT_BINARY, game.path().string(), other.path().string()}, environment);
+  EXPECT_THAT(run.out, HasSubstr("host=9")) << run.out << text("host/err.txt");
+  EXPECT_THAT(run.out, HasSubstr("joiner=9")) << run.out << text("joiner/err.txt");
+  EXPECT_THAT(text("host/err.txt"), HasSubstr("TRAP.PIC"));
+  EXPECT_THAT(text("joiner/err.txt"), HasSubstr("the two copies of the game differ: TRAP.PIC"));
+}
+
 }  // namespace
 }  // namespace nivolt
