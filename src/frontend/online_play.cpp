@@ -12,6 +12,7 @@
 #include "engine/state_line.hpp"
 #include "frontend/make_round.hpp"
 #include "frontend/narrator.hpp"
+#include "frontend/overlay.hpp"
 #include "frontend/play_round.hpp"
 #include "net/disagreement.hpp"
 #include "net/net_round.hpp"
@@ -69,6 +70,7 @@ struct OnlineGame {
   std::optional<Disagreement> disagreement{};
   std::string title{};
   std::int64_t silent_seconds_told = 0;
+  Overlay overlay{};
 };
 
 void OnlineGameDelete::operator()(OnlineGame* game) const noexcept { delete game; }
@@ -284,6 +286,20 @@ void set_title(OnlineGame& game, std::string title) {
   if (game.window.set_title) game.window.set_title(game.title);
 }
 
+void set_overlay(OnlineGame& game, Overlay overlay) {
+  if (overlay == game.overlay) return;
+  game.overlay = std::move(overlay);
+  if (game.window.set_overlay) game.window.set_overlay(game.overlay);
+}
+
+// While the other machine is silent the overlay says so, with the last round-trip time.
+Overlay waiting_overlay(const OnlineGame& game, const std::string& notice) {
+  Overlay overlay{.lines = {notice}};
+  if (game.link.session.rtt_ms) overlay.lines.push_back(fmt::format("round trip {:.0f} ms", *game.link.session.rtt_ms));
+  overlay.lines.push_back("Escape leaves the round");
+  return overlay;
+}
+
 std::optional<OnlineResult> watch_silence(OnlineGame& game) {
   const TickTime now = now_of(game);
   const auto silent = net::silent_for(game.link.session, now);
@@ -294,8 +310,10 @@ std::optional<OnlineResult> watch_silence(OnlineGame& game) {
     if (seconds != game.silent_seconds_told) game.narrator.say("nivolt: {}\n", *notice);
     game.silent_seconds_told = seconds;
     set_title(game, fmt::format("{} — {}", window_title, *notice));
+    set_overlay(game, waiting_overlay(game, *notice));
     return std::nullopt;
   }
+  set_overlay(game, {});
   if (game.silent_seconds_told != 0) {
     game.narrator.say("nivolt: the other player is back; the game goes on\n");
     game.silent_seconds_told = 0;
@@ -506,6 +524,7 @@ Result online_tick(OnlineGame& game, const InputSnapshot& input) {
     }
   }
   net::flush(game.link, now_of(game));
+  if (result && *result) set_overlay(game, {});
   if (result && *result && ((*result)->end == OnlineEnd::broken || (*result)->end == OnlineEnd::other_left)) {
     if (auto kept = keep_recording(game); !kept) return std::unexpected(kept.error());
     leave_round(game);

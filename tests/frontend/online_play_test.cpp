@@ -11,6 +11,9 @@
 
 #include "frontend/fake_window.hpp"
 #include "net/transport.hpp"
+#include "render/palette.hpp"
+#include "render/picture_file.hpp"
+#include "util/files.hpp"
 #include "test_support/sandbox_game.hpp"
 #include "test_support/temp_dir.hpp"
 
@@ -244,10 +247,21 @@ TEST_F(OnlinePlay, ASilentPeerIsWaitedForThenPlayGoesOnAndAfterThirtySecondsTheG
   run(240 * 4);
   EXPECT_THAT(host->title(), HasSubstr("waiting for the other player (")) << host->title();
   EXPECT_TRUE(joiner->said("waiting for the other player ("));
+  ASSERT_FALSE(host->fake.overlays.empty());
+  ASSERT_FALSE(host->fake.overlays.back().lines.empty());
+  EXPECT_THAT(host->fake.overlays.back().lines[0], HasSubstr("waiting for the other player ("));
+  // A screenshot taken while the overlay is up holds the round's picture alone.
+  run(1, pressed({"f2", "p"}));
+  const auto shot = read_file(shots.path() / "nivolt-shot-000.bmp");
+  ASSERT_TRUE(shot);
+  ASSERT_TRUE(write_picture(shots.path() / "presented.bmp", host->fake.presented.back().frame, palette_1));
+  EXPECT_TRUE(*shot == *read_file(shots.path() / "presented.bmp"));
+  run(1, pressed({"p"}));
   wire.cut = false;
   const std::size_t frames = host->fake.presented.size();
   run(240);
   EXPECT_THAT(host->title(), ::testing::Not(HasSubstr("waiting"))) << host->title();
+  EXPECT_TRUE(host->fake.overlays.back().lines.empty()) << "the overlay went with the silence";
   EXPECT_TRUE(host->said("the other player is back"));
   EXPECT_GT(host->fake.presented.size(), frames + 5) << "play went on";
   EXPECT_TRUE(online_in_round(*host->game));
