@@ -9,6 +9,7 @@
 
 #include "app/console.hpp"
 #include "app/help.hpp"
+#include "app/last_join.hpp"
 #include "app/net_peer.hpp"
 #include "app/online_window.hpp"
 #include "app/round_setup_from_options.hpp"
@@ -120,6 +121,11 @@ Step<KeepRecording> prepare_recording(const Run& run) {
 
 // What both interactive branches and online play run with: the seeding note, the speaker
 // trace, the demo stream and the play settings. Fails with the status to exit with.
+// Where online play keeps the last address joined and a disagreement's states.
+std::optional<std::filesystem::path> online_data_folder(const Run& run) {
+  return per_user_data_dir(as_path(run.options.data_dir), run.environment);
+}
+
 struct PlayParts {
   std::optional<SpeakerTrace> trace;
   PlaySettings settings;
@@ -171,6 +177,14 @@ Step<std::unique_ptr<PlayParts>> play_parts(const Run& run, SelectorInputs selec
   settings.draw_selector = [inputs = std::move(selector_inputs)](const SelectorState& state) {
     return draw_selector(inputs, state);
   };
+  // The settings live as long as the parts, which outlive the loop that calls this.
+  settings.online_menu = [&settings, folder = run.originals.folder, data = online_data_folder(run), verbose](
+                             Window& window, SelectorState& selector, const std::optional<SpeakerLine>& speaker) {
+    const OnlineMenuContext context{.identity = net::game_identity(program_version(), settings.exe_image, folder),
+                                    .data_folder = data,
+                                    .verbose = verbose};
+    return run_online_menu(window, selector, settings, speaker, context);
+  };
   return parts;
 }
 
@@ -213,8 +227,7 @@ std::optional<SpeakerLine> open_online_speaker(const Run& run) {
 // or the games disagree) the window goes on with a local selector, and the exit status says
 // how the online game ended.
 int play_online(const Run& run, Window& window, SelectorState& selector, PlayParts& parts, net::Link& link) {
-  const auto folder = per_user_data_dir(as_path(run.options.data_dir), run.environment);
-  const OnlineSettings online{.data_folder = folder ? std::optional(*folder) : std::nullopt};
+  const OnlineSettings online{.data_folder = online_data_folder(run)};
   std::expected<OnlineResult, std::string> result = std::unexpected(std::string());
   {
     const std::optional<SpeakerLine> speaker = open_online_speaker(run);
@@ -225,10 +238,20 @@ int play_online(const Run& run, Window& window, SelectorState& selector, PlayPar
   print_text(stderr, "nivolt: {}\n", result->message);
   if (window.set_title) window.set_title(fmt::format("{} — {}", window_title, result->message));
   selector.started = false;
+  const auto redraw = [&] {
+    if (!parts.settings.draw_selector) return;
+    if (auto frame = parts.settings.draw_selector(selector)) (void)window.present(*frame, palette_1);
+  };
+  const int online_status = result->end == OnlineEnd::other_left ? 0
+                            : result->disagreed                  ? status_games_disagree
+                                                                 : status_online_failed;
+  if (show_until_key(window, result->message, redraw)) {
+    const int status = finish_play(run, parts, {});
+    return status != 0 ? status : online_status;
+  }
   const auto played = run_play(window, run.platform.open_speaker, selector, parts.settings);
   const int status = finish_play(run, parts, played);
-  if (status != 0 || result->end == OnlineEnd::other_left) return status;
-  return result->disagreed ? status_games_disagree : status_online_failed;
+  return status != 0 ? status : online_status;
 }
 
 }  // namespace
@@ -268,6 +291,7 @@ int run_interactive_online(const Run& run) {
     finish_play(run, **parts, {});
     return link.error().status;
   }
+  if (options.join) write_last_join(online_data_folder(run), *options.join, run.console.verbose);
   return play_online(run, *window, selector, **parts, *link);
 }
 

@@ -71,7 +71,7 @@ wait_for host "resumed"; wait_for joiner "resumed"
 wait_for host "round over"; wait_for joiner "round over"
 xdotool key Escape
 for i in $(seq 100); do kill -0 $host_pid 2>/dev/null || break; sleep 0.05; done
-focus "$jw"; xdotool key Escape
+focus "$jw"; xdotool key Escape; sleep 0.5; xdotool key Escape
 for i in $(seq 100); do kill -0 $joiner_pid 2>/dev/null || break; sleep 0.05; done
 kill -KILL $host_pid $joiner_pid 2>/dev/null
 wait $host_pid; echo "host=$?"
