@@ -17,10 +17,10 @@ enum class MenuPage : std::uint8_t { choose, hosting, address, joining };
 
 struct OnlineMenu {
   MenuPage page = MenuPage::choose;
-  std::string address;  // as typed; starts as the last address joined
+  std::string address{};  // as typed; starts as the last address joined
   std::uint16_t port = 0;
-  std::vector<std::string> local_addresses;
-  std::string note;  // the last problem, shown under the page until the next key
+  std::vector<std::string> local_addresses{};
+  std::string note{};  // the last problem, shown under the page until the next key
 };
 
 enum class MenuRequest : std::uint8_t {
