@@ -1,5 +1,6 @@
 #include "frontend/online_play.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
