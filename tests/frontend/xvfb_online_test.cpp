@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "net/transport.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/run_program.hpp"
 #include "test_support/temp_dir.hpp"
@@ -83,6 +85,17 @@ for side in host joiner; do
 done
 )sh";
 
+// A UDP port nothing listens on now.
+std::uint16_t free_port() {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const auto port = static_cast<std::uint16_t>(20000 + random() % 40000);
+    if (net::open_host_socket(port)) return port;
+  }
+  return 0;
+}
+
 bool on_path(const char* tool) { return run_program("/bin/sh", {"-c", std::string("command -v ") + tool}).status == 0; }
 
 struct XvfbOnline : ::testing::Test {
@@ -117,7 +130,8 @@ TEST_F(XvfbOnline, TwoWindowsPlayEachOtherOverLoopbackToTheSameEnd) {
   environment.working_folder = home.path();
   const char* keep = std::getenv("NIVOLT_KEEP_ONLINE_SHOTS");
   const ProgramRun run = run_program(
-      "/bin/sh", {"-c", two_windows, "two-windows", NIVOLT_BINARY, game.path().string(), "47631", keep ? keep : "-"},
+      "/bin/sh", {"-c", two_windows, "two-windows", NIVOLT_BINARY, game.path().string(),
+                                  std::to_string(free_port()), keep ? keep : "-"},
       environment);
   const std::string all = run.out + text("host/out.txt") + text("host/err.txt") + text("joiner/out.txt") +
                           text("joiner/err.txt");
@@ -160,7 +174,7 @@ TEST_F(XvfbOnline, AnotherCopyOfTheGameEndsBothWithTheFileNamed) {
   trap->back() ^= 0x01;
   ASSERT_TRUE(write_file(other.path() / "TRAP.PIC", *trap));
   const char* script = R"sh(
-program=$1; game=$2; other=$3
+program=$1; game=$2; other=$3; port=$4
 Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp > display.txt 2>/dev/null &
 xserver=$!
 trap 'kill $xserver 2>/dev/null' EXIT
@@ -168,10 +182,10 @@ for i in $(seq 200); do [ -s display.txt ] && break; sleep 0.05; done
 export DISPLAY=:$(cat display.txt)
 unset SDL_VIDEODRIVER
 mkdir -p host joiner
-(cd host && HOME="$PWD" SDL_AUDIODRIVER=dummy exec "$program" --assets "$game" --no-verify -v --scale 1 --host 47632 > out.txt 2> err.txt) &
+(cd host && HOME="$PWD" SDL_AUDIODRIVER=dummy exec "$program" --assets "$game" --no-verify -v --scale 1 --host "$port" > out.txt 2> err.txt) &
 host_pid=$!
 for i in $(seq 400); do grep -q "waiting for the other player to join" host/out.txt && break; sleep 0.05; done
-(cd joiner && HOME="$PWD" SDL_AUDIODRIVER=dummy exec "$program" --assets "$other" --no-verify -v --scale 1 --join 127.0.0.1:47632 > out.txt 2> err.txt) &
+(cd joiner && HOME="$PWD" SDL_AUDIODRIVER=dummy exec "$program" --assets "$other" --no-verify -v --scale 1 --join "127.0.0.1:$port" > out.txt 2> err.txt) &
 joiner_pid=$!
 for i in $(seq 300); do kill -0 $host_pid 2>/dev/null || kill -0 $joiner_pid 2>/dev/null || break; sleep 0.05; done
 kill -KILL $host_pid $joiner_pid 2>/dev/null
@@ -182,7 +196,9 @@ wait $joiner_pid; echo "joiner=$?"
   environment.changes = {{"APPDATA", std::nullopt}};
   environment.working_folder = home.path();
   const ProgramRun run = run_program(
-      "/bin/sh", {"-c", script, "mismatch", NIVOLT_BINARY, game.path().string(), other.path().string()}, environment);
+      "/bin/sh", {"-c", script, "mismatch", NIVOLT_BINARY, game.path().string(), other.path().string(),
+                  std::to_string(free_port())},
+      environment);
   EXPECT_THAT(run.out, HasSubstr("host=9")) << run.out << text("host/err.txt");
   EXPECT_THAT(run.out, HasSubstr("joiner=9")) << run.out << text("joiner/err.txt");
   EXPECT_THAT(text("host/err.txt"), HasSubstr("TRAP.PIC"));
