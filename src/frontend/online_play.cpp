@@ -30,6 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::uint64_t selector_redraw_ticks = 8;
+constexpr std::uint64_t title_refresh_ticks = 240;
 // After the games disagree, how long the other side's states are waited for.
 constexpr auto texts_wait = 5s;
 constexpr auto goodbye_wait = 300ms;
@@ -71,6 +72,9 @@ struct OnlineGame {
   std::optional<Disagreement> disagreement{};
   std::string title{};
   std::int64_t silent_seconds_told = 0;
+  std::uint64_t title_due_tick = 0;  // when the round-trip time in the title is brought up to date
+  bool title_paused = false;
+  bool title_waiting = false;
   Overlay overlay{};
 };
 
@@ -311,6 +315,7 @@ std::optional<OnlineResult> watch_silence(OnlineGame& game) {
     if (seconds != game.silent_seconds_told) game.narrator.say("nivolt: {}\n", *notice);
     game.silent_seconds_told = seconds;
     set_title(game, fmt::format("{} — {}", window_title, *notice));
+    game.title_waiting = true;
     set_overlay(game, waiting_overlay(game, *notice));
     return std::nullopt;
   }
@@ -319,10 +324,14 @@ std::optional<OnlineResult> watch_silence(OnlineGame& game) {
     game.narrator.say("nivolt: the other player is back; the game goes on\n");
     game.silent_seconds_told = 0;
   }
-  // The round-trip time in the title is brought up to date about once a second.
-  if (game.tick_count % 240 == 1 || game.title.empty() || game.title.find("waiting") != std::string::npos ||
-      (game.paused != (game.title.find("paused") != std::string::npos)))
+  // A pause shows in the title at once; the round-trip time in it, about once a second.
+  const bool due = game.tick_count >= game.title_due_tick || game.paused != game.title_paused;
+  if (due || game.title_waiting) {
     set_title(game, usual_title(game));
+    game.title_due_tick = game.tick_count + title_refresh_ticks;
+    game.title_paused = game.paused;
+    game.title_waiting = false;
+  }
   return std::nullopt;
 }
 
