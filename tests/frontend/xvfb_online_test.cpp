@@ -110,6 +110,17 @@ struct XvfbOnline : ::testing::Test {
     ASSERT_TRUE(sandbox::write_game(game.path()));
   }
 
+  // The X and D-Bus client libraries keep a few allocations until the process ends; with
+  // the sanitizers on, the leak check would count them against the game.
+  ProgramEnvironment program_environment() const {
+    const auto suppressions = home.path() / "lsan.supp";
+    EXPECT_TRUE(write_file(suppressions, std::string_view("leak:libdbus-1.so\nleak:libX11.so\n")));
+    ProgramEnvironment environment;
+    environment.changes = {{"APPDATA", std::nullopt}, {"LSAN_OPTIONS", "suppressions=" + suppressions.string()}};
+    environment.working_folder = home.path();
+    return environment;
+  }
+
   std::string text(const std::string& name) const {
     const auto bytes = read_file(home.path() / name);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
@@ -123,11 +134,7 @@ std::string recorded_end(const std::string& recording) {
 }
 
 TEST_F(XvfbOnline, TwoWindowsPlayEachOtherOverLoopbackToTheSameEnd) {
-  const auto suppressions = home.path() / "lsan.supp";
-  ASSERT_TRUE(write_file(suppressions, std::string_view("leak:libdbus-1.so\nleak:libX11.so\n")));
-  ProgramEnvironment environment;
-  environment.changes = {{"APPDATA", std::nullopt}, {"LSAN_OPTIONS", "suppressions=" + suppressions.string()}};
-  environment.working_folder = home.path();
+  const ProgramEnvironment environment = program_environment();
   const char* keep = std::getenv("NIVOLT_KEEP_ONLINE_SHOTS");
   const ProgramRun run = run_program(
       "/bin/sh", {"-c", two_windows, "two-windows", NIVOLT_BINARY, game.path().string(),
@@ -192,9 +199,7 @@ kill -KILL $host_pid $joiner_pid 2>/dev/null
 wait $host_pid; echo "host=$?"
 wait $joiner_pid; echo "joiner=$?"
 )sh";
-  ProgramEnvironment environment;
-  environment.changes = {{"APPDATA", std::nullopt}};
-  environment.working_folder = home.path();
+  ProgramEnvironment environment = program_environment();
   const ProgramRun run = run_program(
       "/bin/sh", {"-c", script, "mismatch", NIVOLT_BINARY, game.path().string(), other.path().string(),
                   std::to_string(free_port())},
