@@ -15,6 +15,11 @@ namespace nivolt {
 // then the selector and its rounds. Returns the exit status.
 int run_interactive_play(const Run& run);
 
+// Online play in the window (`--host [PORT]`, `--join HOST[:PORT]`): opens the socket and the
+// window, waits for the other player (or knocks at the host), then plays the host's selector
+// and rounds on both machines. Returns the exit status.
+int run_interactive_online(const Run& run);
+
 // The round scene with --play: the window opens straight into a round made from
 // `setup` (built from the options), or into `first_round` when given (the recorded demo),
 // with the selector behind it. Returns the exit status.

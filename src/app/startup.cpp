@@ -135,8 +135,8 @@ int run_replay_mode(const Run& run) {
 int dispatch(const Run& run) {
   if (run.options.replay) return run_replay_mode(run);
   if ((run.options.host_port || run.options.join) && run.options.scene != "round") {
-    print_text(stderr, "nivolt: --host and --join play a headless round with --scene round; online play in the "
-                       "window is not built yet\n");
+    if (run.interactive) return run_interactive_online(run);
+    print_text(stderr, "nivolt: --host and --join play in the window, or a headless round with --scene round\n");
     return 2;
   }
   if (run.options.scene == "round") return run_round_scene(run);

@@ -257,8 +257,23 @@ PlayResult draw_selector(Loop& loop) {
 
 enum class Next { go_on, quit };
 
+// The online menu takes over the window until its game ends; the selector then goes on.
+std::expected<Next, std::string> go_online(Loop& loop) {
+  const auto closed = loop.settings.online_menu(loop.window, loop.selector, loop.speaker);
+  if (!closed) return std::unexpected(closed.error());
+  if (*closed) return Next::quit;
+  loop.selector.started = false;
+  loop.selector.demo = false;
+  loop.selector.panel_frames = 0;
+  set_title(loop, window_title);
+  loop.window.pacer = start_pacer(loop.window.now());
+  if (auto drawn = draw_selector(loop); !drawn) return std::unexpected(drawn.error());
+  return Next::go_on;
+}
+
 std::expected<Next, std::string> selector_tick(Loop& loop, const InputSnapshot& input) {
   if (was_pressed(input, key_name::escape)) return Next::quit;
+  if (was_pressed(input, key_name::online) && loop.settings.online_menu) return go_online(loop);
   for (const std::string_view name : input.pressed) {
     if (passes_to_selector(name)) apply_key(loop.selector, name);
   }

@@ -30,6 +30,11 @@ using KeepRecording = std::function<std::expected<void, std::string>(const Round
 // The set-up of a round started with GO!, from the run's set-up and the selector.
 using GoSetup = std::function<RoundSetup(const RoundSetup& base_setup, const SelectorState& selector)>;
 
+// F3 on the selector: the online menu and the game played from it, over the loop's window,
+// selector and speaker. True when the window was closed meanwhile.
+using OnlineMenuRun =
+    std::function<std::expected<bool, std::string>(Window&, SelectorState&, const std::optional<SpeakerLine>&)>;
+
 struct PlaySettings {
   RoundSetup base_setup;  // never changed by the loop
   Bytes exe_image;        // vantor.exe; every round gets its own copy
@@ -52,6 +57,8 @@ struct PlaySettings {
   KeepRecording keep_recording;
   // Pauses the round; shared with whatever else may pause play. None: the loop keeps its own.
   PauseSwitch* pause = nullptr;
+  // F3 on the selector opens it. None: F3 does nothing.
+  OnlineMenuRun online_menu;
 };
 
 // The run's set-up with the selector's island, launch site and difficulty, both vantors

@@ -31,7 +31,9 @@ struct SdlWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
-  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(frame_pixels * 3, 0);
+  std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(frame_pixels * 3, 0);  // the frame alone
+  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(frame_pixels * 3, 0);   // with the overlay
+  Overlay overlay;
   PixelAspect aspect = PixelAspect::square;
   SdlGamepads gamepads;
   Controls controls;
@@ -76,13 +78,26 @@ PresentResult show_texture(SdlWindow& sdl) {
   return {};
 }
 
-PresentResult present_frame(SdlWindow& sdl, const Frame& frame, const Palette& palette) {
-  frame_to_rgb(frame, palette, sdl.pixels);
+// The overlay goes over a copy of the picture, so the picture itself never holds it.
+PresentResult upload(SdlWindow& sdl) {
+  sdl.pixels = sdl.picture;
+  draw_overlay(sdl.overlay, sdl.pixels);
   if (SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), rgb_pitch) != 0) {
     return std::unexpected(sdl_failure("texture upload"));
   }
   sdl.shown = true;
   return show_texture(sdl);
+}
+
+PresentResult present_frame(SdlWindow& sdl, const Frame& frame, const Palette& palette) {
+  frame_to_rgb(frame, palette, sdl.picture);
+  return upload(sdl);
+}
+
+void set_overlay(SdlWindow& sdl, const Overlay& overlay) {
+  if (overlay == sdl.overlay) return;
+  sdl.overlay = overlay;
+  if (sdl.shown) static_cast<void>(upload(sdl));  // a failure shows at the next present
 }
 
 std::string_view pressed_name(SDL_Keycode key) {
@@ -101,6 +116,10 @@ std::string_view pressed_name(SDL_Keycode key) {
       return key_name::marker;
     case SDLK_F2:
       return key_name::screenshot;
+    case SDLK_F3:
+      return key_name::online;
+    case SDLK_BACKSPACE:
+      return key_name::backspace;
     case SDLK_UP:
       return key_name::up;
     case SDLK_DOWN:
@@ -151,6 +170,10 @@ void handle_event(SdlWindow& sdl, const SDL_Event& event, InputSnapshot& input) 
     }
     const std::string_view name = pressed_name(event.key.keysym.sym);
     if (!name.empty()) input.pressed.push_back(name);
+  } else if (event.type == SDL_TEXTINPUT) {
+    for (const char* c = event.text.text; *c != '\0'; ++c) {
+      if (*c >= 0x20 && *c < 0x7f) input.typed.push_back(*c);
+    }
   } else if (needs_redraw(event) && sdl.shown) {
     static_cast<void>(show_texture(sdl));  // a failure shows at the next present
   } else {
@@ -229,6 +252,7 @@ std::expected<Window, std::string> open_sdl_window(std::string_view title, const
   window.sleep_until = [](TickTime deadline) { std::this_thread::sleep_until(deadline); };
   window.await_input = [sdl](TickTime until) { await_input(*sdl, until); };
   window.set_title = [sdl](std::string_view text) { SDL_SetWindowTitle(sdl->window, std::string(text).c_str()); };
+  window.set_overlay = [sdl](const Overlay& overlay) { set_overlay(*sdl, overlay); };
   window.pacer = start_pacer(window.now());
   return window;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/overlay.hpp"
 #include "frontend/pacing.hpp"
 #include "render/frame.hpp"
 #include "render/palette.hpp"
@@ -29,6 +30,8 @@ inline constexpr std::string_view restart = "r";
 inline constexpr std::string_view pause = "p";
 inline constexpr std::string_view marker = "f1";
 inline constexpr std::string_view screenshot = "f2";
+inline constexpr std::string_view online = "f3";  // the online menu, on the setup selector
+inline constexpr std::string_view backspace = "backspace";
 inline constexpr std::string_view up = "up";
 inline constexpr std::string_view down = "down";
 inline constexpr std::string_view left = "left";
@@ -44,6 +47,7 @@ struct InputSnapshot {
   bool quit = false;
   bool clicked = false;
   HeldKeys held{};
+  std::string typed{};  // printable ASCII typed since the last poll, for the address entry
 };
 
 inline bool was_pressed(const InputSnapshot& input, std::string_view name) {
@@ -67,6 +71,9 @@ struct Window {
   // without it is polled on every tick, however still the picture.
   std::function<void(TickTime until)> await_input;
   std::function<void(std::string_view title)> set_title;  // none: the title stays
+  // Shows nivolt's own box over the picture, in the window only, from now until it is changed;
+  // an empty overlay removes it. None: the window shows no overlay.
+  std::function<void(const Overlay&)> set_overlay;
   Pacer pacer;
 };
 

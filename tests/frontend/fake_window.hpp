@@ -37,6 +37,7 @@ struct FakeWindow {
   bool waits_for_input = false;
   std::size_t input_waits = 0;
   std::vector<std::string> titles;                // every title set, in order
+  std::vector<Overlay> overlays;                  // every overlay set, in order
   std::vector<TickTime> poll_times;               // the clock at each poll
   std::function<void(std::size_t poll)> on_poll;  // called before each poll is answered
 
@@ -96,6 +97,7 @@ struct FakeWindow {
       if (clock < deadline) clock = deadline;
     };
     window.set_title = [this](std::string_view title) { titles.emplace_back(title); };
+    window.set_overlay = [this](const Overlay& overlay) { overlays.push_back(overlay); };
     if (waits_for_input) {
       window.await_input = [this](TickTime until) {
         ++input_waits;

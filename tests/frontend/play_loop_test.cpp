@@ -127,6 +127,40 @@ TEST_F(PlayFixture, EscapeInTheSelectorEndsThePlayWithSuccess) {
   EXPECT_EQ(fake.polls, 4u);
 }
 
+// F3 on the selector hands the window to the online menu; the selector goes on after it, or
+// the loop ends when the window was closed meanwhile. Elsewhere F3 does nothing.
+TEST_F(PlayFixture, F3OnTheSelectorRunsTheOnlineMenuAndTheSelectorGoesOnAfterIt) {
+  std::vector<std::size_t> menu_polls;
+  bool close_in_menu = false;
+  settings.online_menu = [&](Window&, SelectorState& state, const std::optional<SpeakerLine>&)
+      -> std::expected<bool, std::string> {
+    menu_polls.push_back(fake.polls);
+    state.cursor_zone = zone_go;  // what a game from the menu may leave behind
+    state.started = true;
+    return close_in_menu;
+  };
+  fake.idle(2).press({"f3"}).idle(2).press({"escape"});
+  ASSERT_TRUE(play());
+  EXPECT_EQ(menu_polls, std::vector<std::size_t>{3});
+  EXPECT_FALSE(said("nivolt: GO! island")) << "a round started online does not start again locally";
+  EXPECT_EQ(fake.polls, 6u);
+
+  fake = FakeWindow{};
+  menu_polls.clear();
+  close_in_menu = true;
+  fake.press({"f3"}).idle(5);
+  ASSERT_TRUE(play());
+  EXPECT_EQ(fake.polls, 1u) << "the window closed in the menu ends the loop";
+
+  fake = FakeWindow{};
+  menu_polls.clear();
+  fake.press({"return"}).press({"f3"}).press({"escape"}).press({"escape"});
+  selector.cursor_zone = zone_go;
+  selector.started = false;
+  ASSERT_TRUE(play());
+  EXPECT_TRUE(menu_polls.empty()) << "F3 in a round does nothing";
+}
+
 TEST_F(PlayFixture, ClosingTheWindowEndsThePlayWithSuccessInARound) {
   settings.go = true;
   fake.idle(5).close().idle(100);
