@@ -10,6 +10,7 @@
 #include "app/net_peer.hpp"
 #include "frontend/online_menu.hpp"
 #include "frontend/online_play.hpp"
+#include "frontend/overlay.hpp"
 #include "render/palette.hpp"
 #include "util/random.hpp"
 
@@ -66,7 +67,16 @@ std::expected<net::Link, OnlineStartFailure> connect_in_window(Window& window, O
       if (redraw) redraw();
       return !gave_up;
     };
-    link = net::wait_for_joiner(transport, identity, *secret | 1, transport.now() + host_waits, keep_waiting);
+    // Another copy of the game knocking is told here and over the picture; the host waits on.
+    const auto refused = [&window](const std::string& message) {
+      print_text(stderr, "nivolt: {}\n", message);
+      std::fflush(stderr);
+      if (window.set_overlay)
+        window.set_overlay(Overlay{.lines = wrap_overlay_text(message + "; still waiting (Escape gives up)")});
+    };
+    link = net::wait_for_joiner(transport, identity, *secret | 1, transport.now() + host_waits, keep_waiting,
+                                refused);
+    if (window.set_overlay) window.set_overlay(Overlay{});
     if (!link && link.error().kind == net::ConnectFailure::cancelled)
       return std::unexpected(OnlineStartFailure{0, "nobody joined; the host gave up waiting"});
   } else {

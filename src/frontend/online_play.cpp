@@ -199,6 +199,8 @@ std::expected<void, std::string> end_round(OnlineGame& game) {
 
 // Both machines make the round from the host's set-up, clock reading included.
 std::expected<void, std::string> begin_round(OnlineGame& game, const net::RoundStart& start) {
+  if (!net::is_online_setup(start.setup))
+    return std::unexpected(std::string("the host sent a round that is not a game for two players"));
   if (auto kept = keep_recording(game); !kept) return kept;
   leave_round(game);
   auto made = make_round(game.settings.exe_image, start.setup, game.settings.surround, game.settings.verbose);

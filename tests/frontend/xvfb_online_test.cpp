@@ -171,9 +171,10 @@ TEST_F(XvfbOnline, TwoWindowsPlayEachOtherOverLoopbackToTheSameEnd) {
 }
 
 
-// The joiner's copy of the game differs (another TRAP.PIC): both windows end with the message
-// naming the file, on standard error, with the online status.
-TEST_F(XvfbOnline, AnotherCopyOfTheGameEndsBothWithTheFileNamed) {
+// The joiner's copy of the game differs (another TRAP.PIC): the joiner ends with the file
+// named and the online status; the host is told the same and waits on for the right joiner
+// (a refused hello proves nothing about who sent it), until its player gives up with Escape.
+TEST_F(XvfbOnline, AnotherCopyOfTheGameIsNamedOnBothAndTheHostWaitsOn) {
   TempDir other;
   ASSERT_TRUE(sandbox::write_game(other.path()));
   auto trap = read_file(other.path() / "TRAP.PIC");
@@ -194,7 +195,12 @@ host_pid=$!
 for i in $(seq 400); do grep -q "waiting for the other player to join" host/out.txt && break; sleep 0.05; done
 (cd joiner && HOME="$PWD" SDL_AUDIODRIVER=dummy exec "$program" --assets "$other" --no-verify -v --scale 1 --join "127.0.0.1:$port" > out.txt 2> err.txt) &
 joiner_pid=$!
-for i in $(seq 300); do kill -0 $host_pid 2>/dev/null || kill -0 $joiner_pid 2>/dev/null || break; sleep 0.05; done
+for i in $(seq 300); do kill -0 $joiner_pid 2>/dev/null || break; sleep 0.05; done
+for i in $(seq 100); do grep -q "TRAP.PIC" host/err.txt && break; sleep 0.05; done
+kill -0 $host_pid 2>/dev/null && echo "host waits on"
+w=$(xdotool search --name "waiting for the other player" 2>/dev/null | head -1)
+[ -n "$w" ] && xdotool windowfocus --sync "$w" && xdotool key --window "$w" Escape
+for i in $(seq 200); do kill -0 $host_pid 2>/dev/null || break; sleep 0.05; done
 kill -KILL $host_pid $joiner_pid 2>/dev/null
 wait $host_pid; echo "host=$?"
 wait $joiner_pid; echo "joiner=$?"
@@ -204,10 +210,11 @@ wait $joiner_pid; echo "joiner=$?"
       "/bin/sh", {"-c", script, "mismatch", NIVOLT_BINARY, game.path().string(), other.path().string(),
                   std::to_string(free_port())},
       environment);
-  EXPECT_THAT(run.out, HasSubstr("host=9")) << run.out << text("host/err.txt");
   EXPECT_THAT(run.out, HasSubstr("joiner=9")) << run.out << text("joiner/err.txt");
-  EXPECT_THAT(text("host/err.txt"), HasSubstr("TRAP.PIC"));
   EXPECT_THAT(text("joiner/err.txt"), HasSubstr("the two copies of the game differ: TRAP.PIC"));
+  EXPECT_THAT(text("host/err.txt"), HasSubstr("TRAP.PIC is not the same file on both machines"));
+  EXPECT_THAT(run.out, HasSubstr("host waits on")) << run.out << text("host/err.txt");
+  EXPECT_THAT(run.out, HasSubstr("host=0")) << run.out << text("host/err.txt");
 }
 
 }  // namespace
