@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -159,22 +160,47 @@ std::expected<JoinSocket, SocketFailure> open_join_socket(const JoinTarget& targ
   return JoinSocket{transport_for(std::move(state)), to_peer(host)};
 }
 
+namespace {
+
+// The address this machine would send from towards the wider network. Connecting a UDP socket
+// only picks the route and sends nothing; the far address is a documentation one all the same.
+std::optional<asio::ip::address> routed_address(asio::io_context& io, const asio::ip::address& far) {
+  asio::error_code error;
+  udp::socket socket(io);
+  socket.open(far.is_v4() ? udp::v4() : udp::v6(), error);
+  if (!error) socket.connect(udp::endpoint(far, 9), error);
+  if (error) return std::nullopt;
+  const udp::endpoint local = socket.local_endpoint(error);
+  if (error) return std::nullopt;
+  return local.address();
+}
+
+bool worth_telling(const asio::ip::address& address) {
+  if (address.is_unspecified() || address.is_loopback()) return false;
+  return !(address.is_v6() && address.to_v6().is_link_local());
+}
+
+}  // namespace
+
 std::vector<std::string> local_addresses() {
   asio::io_context io;
-  asio::error_code error;
-  const std::string name = asio::ip::host_name(error);
   std::set<std::string> seen;
   std::vector<std::string> addresses;
+  const auto add = [&](const asio::ip::address& address) {
+    if (!worth_telling(address)) return;
+    const std::string text = address.to_string();
+    if (seen.insert(text).second) addresses.push_back(text);
+  };
+  asio::error_code error;
+  for (const char* far : {"198.51.100.1", "2001:db8::1"}) {
+    if (const auto routed = routed_address(io, asio::ip::make_address(far, error)); routed && !error) add(*routed);
+  }
+  const std::string name = asio::ip::host_name(error);
   if (error) return addresses;
   udp::resolver resolver(io);
   const auto found = resolver.resolve(name, "", error);
   if (error) return addresses;
-  for (const auto& entry : found) {
-    const asio::ip::address address = entry.endpoint().address();
-    if (address.is_loopback()) continue;
-    const std::string text = address.to_string();
-    if (seen.insert(text).second) addresses.push_back(text);
-  }
+  for (const auto& entry : found) add(entry.endpoint().address());
   return addresses;
 }
 

@@ -2,6 +2,8 @@
 // network does; what another machine sends cannot grow what a session holds; the handshake
 // answers only what it should, never with more bytes than it got.
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "net/disagreement.hpp"
@@ -168,6 +170,20 @@ TEST(NetJoinTarget, NamesAddressesAndPorts) {
   }
   for (const char* bad : {"", ":7620", "host:", "host:0", "host:65536", "host:port", "[::1", "[::1]x", "a b", "../x"}) {
     EXPECT_FALSE(parse_join_target(bad)) << bad;
+  }
+}
+
+// What the host tells its player to give the joiner: addresses another machine could use, each
+// once, each one the joiner can type. Nothing is sent to find them.
+TEST(NetLocalAddresses, AreDistinctAddressesAJoinerCanType) {
+  const std::vector<std::string> addresses = local_addresses();
+  std::set<std::string> seen;
+  for (const std::string& address : addresses) {
+    EXPECT_TRUE(seen.insert(address).second) << address << " twice";
+    EXPECT_FALSE(address.starts_with("127.") || address == "::1" || address.starts_with("fe80:")) << address;
+    const auto parsed = parse_join_target(address);
+    ASSERT_TRUE(parsed) << address;
+    EXPECT_EQ(parsed->host, address);
   }
 }
 
