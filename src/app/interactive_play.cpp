@@ -286,6 +286,8 @@ int run_interactive_online(const Run& run) {
   redraw();
   auto link = connect_in_window(*window, *socket, identity, redraw, run.console.verbose);
   if (!link) {
+    // Nothing was played: no speaker trace is left behind.
+    if ((*parts)->trace) discard_output_file((*parts)->trace->file);
     if (link.error().status == 0) return finish_play(run, **parts, {});
     report(run.console, fmt::format("nivolt: {}", link.error().message));
     finish_play(run, **parts, {});

@@ -42,7 +42,6 @@ struct Disagreement {
   std::uint32_t disagreed = 0;
   std::string mine_agreed;
   std::string mine_disagreed;
-  net::PeerStateTexts theirs{};
   TickTime until{};
 };
 
@@ -62,6 +61,9 @@ struct OnlineGame {
   RoundSetup setup{};
   std::optional<net::NetRound> round{};
   std::optional<RoundRecording> recording{};
+  VantorKeys carried{};              // keys held on ticks that did not run, for the next that does
+  std::uint32_t ticks_not_run = 0;   // in a row: the round is frozen, waiting for the other machine
+  net::PeerStateTexts their_texts{};  // the other side's states, kept whenever they come
   bool paused = false;
   bool marker = false;
   bool shot_pending = false;
@@ -171,7 +173,8 @@ std::expected<void, std::string> keep_recording(OnlineGame& game) {
   keep_confirmed_ticks(game);
   RoundRecording recording = std::move(*game.recording);
   game.recording.reset();
-  std::string line = state_line(game.round->state, game.settings.surround.has_value());
+  // The recording holds the confirmed ticks only: its last line is of the state they lead to.
+  std::string line = state_line(net::confirmed_state(*game.round), game.settings.surround.has_value());
   while (line.ends_with('\n')) line.pop_back();
   recording.last_state_line = std::move(line);
   if (auto kept = game.settings.keep_recording(recording); !kept) return kept;
@@ -181,6 +184,9 @@ std::expected<void, std::string> keep_recording(OnlineGame& game) {
 
 void leave_round(OnlineGame& game) {
   game.paused = false;
+  game.carried = {};
+  game.ticks_not_run = 0;
+  game.their_texts = {};
   game.word_before_pause.reset();
   silence(game);
   game.round.reset();
@@ -244,9 +250,18 @@ Result take_events(OnlineGame& game) {
           game.narrator.say("nivolt: the other player left the round (Escape) — back to the selector\n");
           if (auto ended = end_round(game); !ended) return std::unexpected(ended.error());
         }
+        // The joiner's Escape may cross a round the host has just started: the selector sent
+        // now tells the joiner to leave that one too.
+        if (game.host) send(game, net::EventKind::selector, game.shown_move);
         break;
       case net::EventKind::selector:
         if (!game.host) {
+          // The host sends its selector only from the selector, so a round still under way
+          // here is one the host has left.
+          if (game.round) {
+            game.narrator.say("nivolt: the host is back on the selector — so is this machine\n");
+            if (auto ended = end_round(game); !ended) return std::unexpected(ended.error());
+          }
           game.shown_move = std::get<net::SelectorMove>(event->body);
           follow_move(game.selector, game.shown_move);
           game.selector_dirty = true;
@@ -262,14 +277,17 @@ Result take_events(OnlineGame& game) {
               return std::unexpected(started.error());
           }
         } else if (auto begun = begin_round(game, std::get<net::RoundStart>(event->body)); !begun) {
-          return std::unexpected(begun.error());
+          // The host's round cannot be played here: both machines are told, as when one leaves.
+          send(game, net::EventKind::quit, net::Quit{});
+          return broken(begun.error());
         }
         break;
       case net::EventKind::pause:
         set_paused(game, std::get<net::Pause>(event->body).paused);
         break;
       case net::EventKind::state_text:
-        if (game.disagreement) net::take_state_text(game.disagreement->theirs, std::get<net::StateText>(event->body));
+        // Kept even before this side sees the disagreement: the other may have seen it first.
+        if (game.round) net::take_state_text(game.their_texts, std::get<net::StateText>(event->body));
         break;
       case net::EventKind::round_done:
         break;
@@ -303,7 +321,7 @@ void set_overlay(OnlineGame& game, Overlay overlay) {
 Overlay waiting_overlay(const OnlineGame& game, const std::string& notice) {
   Overlay overlay{.lines = {notice}};
   if (game.link.session.rtt_ms) overlay.lines.push_back(fmt::format("round trip {:.0f} ms", *game.link.session.rtt_ms));
-  overlay.lines.push_back("Escape leaves the round");
+  overlay.lines.push_back(game.round ? "Escape leaves the round" : "Escape leaves the online game");
   return overlay;
 }
 
@@ -357,15 +375,16 @@ void start_disagreement(OnlineGame& game) {
 // Once both sides' states are here (or waited for long enough): the file and the message.
 std::optional<OnlineResult> finish_disagreement(OnlineGame& game) {
   Disagreement& d = *game.disagreement;
-  const bool complete = d.theirs.complete() && net::all_events_acknowledged(game.link.session);
+  const net::PeerStateTexts& theirs = game.their_texts;
+  const bool complete = theirs.complete() && net::all_events_acknowledged(game.link.session);
   if (!complete && now_of(game) < d.until) return std::nullopt;
   std::string where = "no data folder to write the states into";
   if (game.online.data_folder) {
     const std::filesystem::path path = net::disagreement_file_name(*game.online.data_folder, d.disagreed);
     const std::string report = net::disagreement_report(
         d.agreed, d.disagreed, d.mine_agreed, d.mine_disagreed,
-        d.theirs.complete() ? d.theirs.text[0] : "(not received)\n",
-        d.theirs.complete() ? d.theirs.text[1] : "(not received)\n");
+        theirs.complete() ? theirs.text[0] : "(not received)\n",
+        theirs.complete() ? theirs.text[1] : "(not received)\n");
     auto made = create_folders(*game.online.data_folder);
     auto written = made ? write_file(path, report) : made;
     where = written ? fmt::format("both sides' states are in {}", path_text(path)) : written.error();
@@ -460,8 +479,22 @@ Result round_tick(OnlineGame& game, const InputSnapshot& input) {
     return std::nullopt;
   }
   if (round.state.phase != Phase::over) {
-    const net::TickOutcome outcome = net::tick(round, game.link.session, own_keys(input.held), now_of(game), true);
-    if (game.speaker) game.speaker->word->store(round.speaker_word);
+    // A key held only while the round waits for the other machine still reaches it, as it
+    // would a local round: it is kept until a tick runs.
+    const VantorKeys held = own_keys(input.held);
+    for (std::size_t i = 0; i < keys_per_vantor; ++i) game.carried[i] = game.carried[i] || held[i];
+    const net::TickOutcome outcome = net::tick(round, game.link.session, game.carried, now_of(game), true);
+    if (outcome.run == net::TickRun::ran) {
+      game.carried = {};
+      game.ticks_not_run = 0;
+    } else {
+      ++game.ticks_not_run;
+    }
+    // A round frozen for a frame's time falls silent, as a paused one does, until it runs again.
+    if (game.speaker) {
+      game.speaker->word->store(game.ticks_not_run >= round.ticks_per_frame ? silent_speaker_word
+                                                                            : round.speaker_word);
+    }
     if (outcome.frame_done) {
       if (auto shown = show_round(game); !shown) return std::unexpected(shown.error());
     }

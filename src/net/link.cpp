@@ -28,8 +28,10 @@ std::expected<Link, ConnectError> wait_for_joiner(Transport& transport, const Id
     const HelloAnswer answer = answer_hello(identity, datagram.bytes, token);
     if (answer.reply) transport.send(datagram.from, *answer.reply);
     if (answer.verdict == HelloVerdict::refused) {
-      last_refusal = fmt::format("{} wanted to join, but {}", address_text(datagram.from), answer.message);
-      if (refused) refused(last_refusal);
+      // A joiner knocks again and again: it is told once for each thing that differs.
+      std::string refusal = fmt::format("{} wanted to join, but {}", address_text(datagram.from), answer.message);
+      if (refused && refusal != last_refusal) refused(refusal);
+      last_refusal = std::move(refusal);
       continue;
     }
     if (answer.verdict != HelloVerdict::accepted) continue;

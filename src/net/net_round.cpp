@@ -200,6 +200,12 @@ void confirm_tail(NetRound& round) {
   }
 }
 
+const RoundState& confirmed_state(const NetRound& round) {
+  // Ticks inside the frame after the last confirmed one take no keys: they are certain.
+  if (round.state.tick / round.ticks_per_frame == round.confirmed) return round.state;
+  return round.frames[(round.confirmed + 1) % round.frames.size()].before;
+}
+
 std::string diagnostic_state_text(const RoundState& s) {
   std::string text = state_line(s, false);
   text += fmt::format(

@@ -103,6 +103,11 @@ bool catch_up(NetRound& round, Session& session);
 // The round has ended, and no correction can change that.
 bool over_for_sure(const NetRound& round);
 
+// The round as the confirmed ticks leave it: the round itself when nothing it ran waits for
+// the peer's keys (after confirm_tail, a frame under way included), else the state at the
+// first frame not confirmed. What a recording of the confirmed ticks replays to.
+const RoundState& confirmed_state(const NetRound& round);
+
 // Confirms the ticks of the frame under way once every earlier frame is confirmed: they do
 // not depend on keys the peer may yet send. For the end of a run that stops inside a frame.
 void confirm_tail(NetRound& round);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/replay.hpp"
 #include "frontend/fake_window.hpp"
+#include "frontend/recording.hpp"
 #include "net/transport.hpp"
 #include "render/palette.hpp"
 #include "render/picture_file.hpp"
@@ -147,6 +149,16 @@ struct OnlinePlay : ::testing::Test {
     }
   }
 
+  // Every round a machine kept replays, headless, to the state line it was kept with.
+  void expect_recordings_replay(const Machine& m) {
+    for (const RoundRecording& recording : m.recordings) {
+      const auto replayed = replay_recording(recording_text(recording), m.settings.exe_image, m.settings.surround);
+      ASSERT_TRUE(replayed) << replayed.error().message;
+      EXPECT_FALSE(replayed->difference) << *replayed->difference;
+      EXPECT_FALSE(replayed->strayed) << *replayed->strayed;
+    }
+  }
+
   // The host moves to GO! and presses it.
   void go() {
     run(2, pressed({"down", "down", "down", "down"}));
@@ -192,6 +204,8 @@ TEST_F(OnlinePlay, GoStartsTheSameRoundOnBothAndItsEndBringsBothBackToTheHostsSe
   EXPECT_EQ(host->recordings[0].runs, joiner->recordings[0].runs) << "both recorded the confirmed keys";
   EXPECT_EQ(host->recordings[0].setup, joiner->recordings[0].setup);
   EXPECT_TRUE(host->recordings[0].setup.pinned_dos_time || !host->recordings[0].setup.clock_seeding);
+  expect_recordings_replay(*host);
+  expect_recordings_replay(*joiner);
   // Back on the selector: the host chooses again, the joiner follows.
   const std::size_t drawn = joiner->drawn.size();
   run(4, pressed({"up"}));
@@ -227,6 +241,8 @@ TEST_F(OnlinePlay, RestartEscapeAndPauseActOnBothMachinesFromEitherSide) {
   EXPECT_FALSE(online_in_round(*host->game));
   EXPECT_FALSE(online_in_round(*joiner->game));
   EXPECT_EQ(host->recordings.size(), 2u) << "round 1 kept at the restart, round 2 at Escape";
+  expect_recordings_replay(*host);
+  expect_recordings_replay(*joiner);
   EXPECT_FALSE(host->result);
   EXPECT_FALSE(joiner->result);
 
@@ -237,6 +253,25 @@ TEST_F(OnlinePlay, RestartEscapeAndPauseActOnBothMachinesFromEitherSide) {
   ASSERT_TRUE(host->result);
   EXPECT_EQ(host->result->end, OnlineEnd::other_left);
   EXPECT_EQ(host->result->message, "the other player left the game");
+}
+
+// The host's R and the joiner's Escape on their way to each other at once: both end up on the
+// host's selector, neither waits in a round the other has left.
+TEST_F(OnlinePlay, AnEscapeThatCrossesARestartLeavesBothOnTheSelector) {
+  start();
+  go();
+  run(100);
+  wire.cut = true;  // each press is sent before the other's arrives (and sent again later)
+  wire.now += tick_length;
+  tick(*host, pressed({"r"}));
+  tick(*joiner, pressed({"escape"}));
+  wire.cut = false;
+  run(240);
+  EXPECT_TRUE(host->said("round 2 —"));
+  EXPECT_FALSE(online_in_round(*host->game));
+  EXPECT_FALSE(online_in_round(*joiner->game));
+  EXPECT_FALSE(host->result);
+  EXPECT_FALSE(joiner->result);
 }
 
 TEST_F(OnlinePlay, ASilentPeerIsWaitedForThenPlayGoesOnAndAfterThirtySecondsTheGameEnds) {
@@ -274,6 +309,30 @@ TEST_F(OnlinePlay, ASilentPeerIsWaitedForThenPlayGoesOnAndAfterThirtySecondsTheG
   ASSERT_TRUE(joiner->result);
   EXPECT_FALSE(online_in_round(*host->game));
   EXPECT_EQ(host->recordings.size(), 1u) << "the round cut short is kept as far as it was confirmed";
+  expect_recordings_replay(*host);
+  expect_recordings_replay(*joiner);
+}
+
+// Fire held only while the round stands waiting for the other machine's keys reaches the round
+// on its next tick, as a local round would take it.
+TEST_F(OnlinePlay, KeysHeldOnlyWhileTheRoundWaitsForTheOtherMachineStillReachIt) {
+  start();
+  go();
+  run(120);
+  wire.cut = true;
+  run(240 * 3);  // well past what the round runs ahead on guessed keys
+  HeldKeys fire{};
+  fire[4] = 1;
+  run(5, InputSnapshot{.held = fire});
+  run(5);
+  wire.cut = false;
+  run(240);
+  run(10, pressed({"escape"}));
+  ASSERT_EQ(host->recordings.size(), 1u);
+  const auto& runs = host->recordings[0].runs;
+  EXPECT_TRUE(std::ranges::any_of(runs, [](const KeyRun& run) { return run.keys[4] != 0; }))
+      << "the fire held during the wait was lost";
+  expect_recordings_replay(*host);
 }
 
 // Another copy of the game on the joiner's side (one byte of vantor.exe changed): the round
