@@ -28,7 +28,7 @@ TEST(LastJoin, AnOddFileIsNoAddressAndNothingOddIsWritten) {
     std::string text;
     std::string read;
   } cases[] = {
-      {"10.0.0.2\r\nmore lines\n", "10.0.0.2"},
+      {"203.0.113.2\r\nmore lines\n", "203.0.113.2"},
       {"", ""},
       {"host name with spaces\n", ""},
       {"host:99999\n", ""},

@@ -44,7 +44,7 @@ TEST(OnlineMenu, TheAddressTakesAddressCharactersOnlyAndBackspaceAndReturnJoins)
   const Overlay shown = menu_overlay(menu);
   for (const std::string& line : shown.lines) EXPECT_LE(line.size(), overlay_columns) << line;
   EXPECT_THAT(shown.lines, Contains(HasSubstr("999_"))) << "a long address shows its end";
-  menu.address = "192.168.1.20:7621";
+  menu.address = "203.0.113.20:7621";
   EXPECT_EQ(menu_input(menu, pressed({"return"})), MenuRequest::join);
   EXPECT_EQ(menu.page, MenuPage::joining);
 }

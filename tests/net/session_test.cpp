@@ -194,9 +194,10 @@ TEST(NetPeerAddress, PrintsAsUsersWriteAddresses) {
   EXPECT_EQ(address_text(loop6), "[::1]:7620");
   PeerAddress mapped{true, {}, 80};
   mapped.ip[10] = mapped.ip[11] = 0xFF;
-  mapped.ip[12] = 10;
+  mapped.ip[12] = 203;
+  mapped.ip[14] = 113;
   mapped.ip[15] = 2;
-  EXPECT_EQ(address_text(mapped), "10.0.0.2:80");
+  EXPECT_EQ(address_text(mapped), "203.0.113.2:80");
 }
 
 }  // namespace
