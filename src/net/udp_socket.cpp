@@ -164,11 +164,11 @@ namespace {
 
 // The address this machine would send from towards the wider network. Connecting a UDP socket
 // only picks the route and sends nothing; the far address is a documentation one all the same.
-std::optional<asio::ip::address> routed_address(asio::io_context& io, const asio::ip::address& far) {
+std::optional<asio::ip::address> routed_address(asio::io_context& io, const asio::ip::address& outside) {
   asio::error_code error;
   udp::socket socket(io);
-  socket.open(far.is_v4() ? udp::v4() : udp::v6(), error);
-  if (!error) socket.connect(udp::endpoint(far, 9), error);
+  socket.open(outside.is_v4() ? udp::v4() : udp::v6(), error);
+  if (!error) socket.connect(udp::endpoint(outside, 9), error);
   if (error) return std::nullopt;
   const udp::endpoint local = socket.local_endpoint(error);
   if (error) return std::nullopt;
@@ -192,8 +192,8 @@ std::vector<std::string> local_addresses() {
     if (seen.insert(text).second) addresses.push_back(text);
   };
   asio::error_code error;
-  for (const char* far : {"198.51.100.1", "2001:db8::1"}) {
-    if (const auto routed = routed_address(io, asio::ip::make_address(far, error)); routed && !error) add(*routed);
+  for (const char* outside : {"198.51.100.1", "2001:db8::1"}) {
+    if (const auto routed = routed_address(io, asio::ip::make_address(outside, error)); routed && !error) add(*routed);
   }
   const std::string name = asio::ip::host_name(error);
   if (error) return addresses;
