@@ -7,12 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "net/transport.hpp"
 #include "sandbox/sandbox.hpp"
+#include "test_support/free_port.hpp"
 #include "test_support/run_program.hpp"
 #include "test_support/temp_dir.hpp"
 #include "util/files.hpp"
@@ -84,17 +84,6 @@ for side in host joiner; do
   echo "$side-replay=$?"
 done
 )sh";
-
-// A UDP port nothing listens on now.
-std::uint16_t free_port() {
-  std::random_device seed;
-  std::mt19937 random(seed());
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    const auto port = static_cast<std::uint16_t>(20000 + random() % 40000);
-    if (net::open_host_socket(port)) return port;
-  }
-  return 0;
-}
 
 bool on_path(const char* tool) { return run_program("/bin/sh", {"-c", std::string("command -v ") + tool}).status == 0; }
 

@@ -16,6 +16,7 @@
 #include "net/transport.hpp"
 #include "sandbox/sandbox.hpp"
 #include "test_support/process.hpp"
+#include "test_support/free_port.hpp"
 #include "test_support/run_program.hpp"
 #include "test_support/temp_dir.hpp"
 #include "util/files.hpp"
@@ -29,17 +30,6 @@ using ::testing::HasSubstr;
 std::string text_of(const std::filesystem::path& path) {
   const auto bytes = read_file(path);
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(missing)");
-}
-
-// A UDP port nothing listens on now.
-std::uint16_t free_port() {
-  std::random_device seed;
-  std::mt19937 random(seed());
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    const auto port = static_cast<std::uint16_t>(20000 + random() % 40000);
-    if (net::open_host_socket(port)) return port;
-  }
-  return 0;
 }
 
 // Keys that change every so often, as an input script for player 1 (or player 2 with "2:").
