@@ -115,8 +115,10 @@ TEST_F(Netplay, TwoPeersThroughALossyReorderingRelayEndInTheStateOfTheMergedScri
   write("joiner.script", script_of(joiner_keys, nullptr));
   write("merged.script", script_of(host_keys, &joiner_keys));
   const std::uint16_t host_port = free_port();
-  const std::uint16_t relay_port = free_port();
-  ASSERT_NE(host_port * relay_port, 0);
+  std::uint16_t relay_port = free_port();
+  while (relay_port == host_port && host_port != 0) relay_port = free_port();
+  ASSERT_NE(host_port, 0);
+  ASSERT_NE(relay_port, 0);
 
   BackgroundRun relay = start_program_in_background(
       NIVOLT_RELAY_BINARY,
