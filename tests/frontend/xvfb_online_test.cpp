@@ -15,6 +15,7 @@
 #include "test_support/free_port.hpp"
 #include "test_support/run_program.hpp"
 #include "test_support/temp_dir.hpp"
+#include "test_support/xvfb_display.hpp"
 #include "util/files.hpp"
 
 namespace nivolt {
@@ -24,15 +25,10 @@ using ::testing::HasSubstr;
 
 // $1 the program, $2 the game folder, $3 the port, $4 a folder to copy the screenshots to
 // (or "-"). Each step waits for the line that says the last one took effect.
-constexpr char two_windows[] = R"sh(
+constexpr char two_windows_arguments[] = R"sh(
 program=$1; game=$2; port=$3; keep=$4
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp > display.txt 2>/dev/null &
-xserver=$!
-trap 'kill $xserver 2>/dev/null' EXIT
-for i in $(seq 200); do [ -s display.txt ] && break; sleep 0.05; done
-[ -s display.txt ] || { echo "no X display"; exit 90; }
-export DISPLAY=:$(cat display.txt)
-unset SDL_VIDEODRIVER
+)sh";
+constexpr char two_windows[] = R"sh(
 mkdir -p host joiner
 start() { # folder, arguments...
   folder=$1; shift
@@ -125,12 +121,13 @@ std::string recorded_end(const std::string& recording) {
 TEST_F(XvfbOnline, TwoWindowsPlayEachOtherOverLoopbackToTheSameEnd) {
   const ProgramEnvironment environment = program_environment();
   const char* keep = std::getenv("NIVOLT_KEEP_ONLINE_SHOTS");
-  const ProgramRun run = run_program(
-      "/bin/sh", {"-c", two_windows, "two-windows", NIVOLT_BINARY, game.path().string(),
-                                  std::to_string(free_port()), keep ? keep : "-"},
-      environment);
-  const std::string all = run.out + text("host/out.txt") + text("host/err.txt") + text("joiner/out.txt") +
-                          text("joiner/err.txt");
+  const ProgramRun run =
+      run_program("/bin/sh",
+                  {"-c", std::string(two_windows_arguments) + xvfb_display_script + two_windows, "two-windows",
+                   NIVOLT_BINARY, game.path().string(), std::to_string(free_port()), keep ? keep : "-"},
+                  environment);
+  const std::string all =
+      run.out + text("host/out.txt") + text("host/err.txt") + text("joiner/out.txt") + text("joiner/err.txt");
   ASSERT_THAT(run.out, HasSubstr("host=0")) << all;
   EXPECT_THAT(run.out, HasSubstr("joiner=0")) << all;
   EXPECT_THAT(text("joiner/err.txt"), HasSubstr("the other player left the game"));
@@ -159,7 +156,6 @@ TEST_F(XvfbOnline, TwoWindowsPlayEachOtherOverLoopbackToTheSameEnd) {
   EXPECT_THAT(text("host/round.txt"), HasSubstr("left")) << "the joiner's held key reached the host";
 }
 
-
 // The joiner's copy of the game differs (another TRAP.PIC): the joiner ends with the file
 // named and the online status; the host is told the same and waits on for the right joiner
 // (a refused hello proves nothing about who sent it), until its player gives up with Escape.
@@ -170,14 +166,9 @@ TEST_F(XvfbOnline, AnotherCopyOfTheGameIsNamedOnBothAndTheHostWaitsOn) {
   ASSERT_TRUE(trap && !trap->empty());
   trap->back() ^= 0x01;
   ASSERT_TRUE(write_file(other.path() / "TRAP.PIC", *trap));
-  const char* script = R"sh(
+  const std::string script = std::string(R"sh(
 program=$1; game=$2; other=$3; port=$4
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp > display.txt 2>/dev/null &
-xserver=$!
-trap 'kill $xserver 2>/dev/null' EXIT
-for i in $(seq 200); do [ -s display.txt ] && break; sleep 0.05; done
-export DISPLAY=:$(cat display.txt)
-unset SDL_VIDEODRIVER
+)sh") + xvfb_display_script + R"sh(
 mkdir -p host joiner
 (cd host && HOME="$PWD" SDL_AUDIODRIVER=dummy exec "$program" --assets "$game" --no-verify -v --scale 1 --host "$port" > out.txt 2> err.txt) &
 host_pid=$!
@@ -195,10 +186,10 @@ wait $host_pid; echo "host=$?"
 wait $joiner_pid; echo "joiner=$?"
 )sh";
   ProgramEnvironment environment = program_environment();
-  const ProgramRun run = run_program(
-      "/bin/sh", {"-c", script, "mismatch", NIVOLT_BINARY, game.path().string(), other.path().string(),
-                  std::to_string(free_port())},
-      environment);
+  const ProgramRun run = run_program("/bin/sh",
+                                     {"-c", script, "mismatch", NIVOLT_BINARY, game.path().string(),
+                                      other.path().string(), std::to_string(free_port())},
+                                     environment);
   EXPECT_THAT(run.out, HasSubstr("joiner=9")) << run.out << text("joiner/err.txt");
   EXPECT_THAT(text("joiner/err.txt"), HasSubstr("the two copies of the game differ: TRAP.PIC"));
   EXPECT_THAT(text("host/err.txt"), HasSubstr("TRAP.PIC is not the same file on both machines"));

@@ -13,6 +13,7 @@
 #include "sandbox/sandbox.hpp"
 #include "test_support/run_program.hpp"
 #include "test_support/temp_dir.hpp"
+#include "test_support/xvfb_display.hpp"
 #include "util/files.hpp"
 
 namespace nivolt {
@@ -23,15 +24,10 @@ using ::testing::HasSubstr;
 // Starts a virtual X display and the program on it. $1 the program, $2 the game folder,
 // then more arguments for the program. Each key is typed once the line it waits for has been
 // printed, so a slow machine only makes the run slower.
-constexpr char session_launch[] = R"sh(
+constexpr char session_arguments[] = R"sh(
 program=$1; game=$2; shift 2
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp > display.txt 2>/dev/null &
-xserver=$!
-trap 'kill $xserver 2>/dev/null' EXIT
-for i in $(seq 200); do [ -s display.txt ] && break; sleep 0.05; done
-[ -s display.txt ] || { echo "no X display"; exit 90; }
-export DISPLAY=:$(cat display.txt)
-unset SDL_VIDEODRIVER
+)sh";
+constexpr char session_program[] = R"sh(
 SDL_AUDIODRIVER=dummy "$program" --assets "$game" --no-verify -v --scale 1 "$@" > out.txt 2> err.txt &
 game_pid=$!
 # Waits until the line has been printed $2 times (once when not given).
@@ -46,6 +42,7 @@ find_window() {
   xdotool mousemove --window "$window" 5 5
 }
 )sh";
+std::string session_launch() { return std::string(session_arguments) + xvfb_display_script + session_program; }
 
 // Skips the intro, then GO!; ends in the round, just started. The intro is skipped with a
 // click, repeated until the program says it was skipped: a click made before the window can
@@ -86,7 +83,7 @@ struct XvfbPlay : ::testing::Test {
 
   // Plays the session with `in_round` typed in the round; `afterwards` runs once the game has ended.
   void play(const std::string& in_round, const std::string& afterwards, std::vector<std::string> arguments = {}) {
-    run_script(std::string(session_launch) + session_start + in_round + session_end + afterwards, std::move(arguments));
+    run_script(session_launch() + session_start + in_round + session_end + afterwards, std::move(arguments));
   }
 
   void run_script(const std::string& script, std::vector<std::string> arguments) {
@@ -208,7 +205,7 @@ echo "resumed_at=$resumed_at paused_at=$paused_at"
 // The recorded demo in the window, paused after a few seconds: its state is the headless
 // demo's at the same game frame.
 TEST_F(XvfbPlay, TheRoundSceneWithDemoPlaysTheRecordedDemoInTheWindow) {
-  run_script(std::string(session_launch) + R"sh(
+  run_script(session_launch() + R"sh(
 wait_for "starting the round directly"
 find_window
 sleep 3
